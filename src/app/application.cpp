@@ -1,0 +1,35 @@
+#include "app/application.h"
+#include "platform/program.h"
+#include "platform/ui.h"
+#include "startup/basCommon.h"
+#include "startup/forms_setup.h"
+#include "startup/titlebox.h"
+
+NotavoApplication::NotavoApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName("notavo");
+    // The login box closes before the main window opens, and closes itself during its own
+    // load on a first install: no window showing must not end the program.
+    setQuitOnLastWindowClosed(false);
+}
+
+bool NotavoApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const program::ProgramEnded&) {
+        throw;
+    } catch (const std::exception& e) {
+        auto info = error_info(e);
+        log_error("unhandled ", info.number, info.text);
+        ui::msg_box(QString::number(info.number) + ": " + info.text, QMessageBox::Ok,
+                    QMessageBox::Critical);
+    } catch (...) {
+        log_error("unhandled ", 0, "Unknown failure.");
+        ui::msg_box("Unknown failure.", QMessageBox::Ok, QMessageBox::Critical);
+    }
+    return false;
+}
+
+void start_program() {
+    register_forms();
+    titlebox::show_first();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// One program-wide instance per form: created and loaded (Form_Load run) when first used while
+// not loaded, and again after it was unloaded. A form is unloaded when it is destroyed
+// (closing a form destroys it: forms set Qt::WA_DeleteOnClose).
+#include "platform/error.h"
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+// Forms derive from a Qt widget class and from FormBase.
+class FormBase {
+  public:
+    virtual ~FormBase() = default;
+    virtual void Form_Load() {}
+};
+
+namespace forms {
+
+// The instance registered under a name, creating and loading it when it is not loaded; its
+// objectName is the name. An unknown name throws AppError. A form that unloads itself in its
+// Form_Load is returned all the same, but is_loaded() is then false.
+QWidget* get(const QString& name);
+bool is_loaded(const QString& name);
+// Destroys the form now (its close handlers do not run); nothing when it is not loaded.
+// A form ending itself from one of its own handlers closes instead (WA_DeleteOnClose: it is
+// unloaded at once and deleted when control returns to the event loop). Unloaded during its
+// own Form_Load, a form is hidden at once and deleted from the event loop.
+void unload(const QString& name);
+void unload_all();
+
+// Registers how a form is made. Forms that are not built yet are registered as placeholders
+// that say so in one line.
+void register_factory(const QString& name, std::function<QWidget*()> make);
+void register_placeholder(const QString& name, const QString& description);
+
+// The typed form: F must have a static QString form_name() and derive from FormBase.
+template <class F> F& form() {
+    static const bool registered = (register_factory(F::form_name(), [] { return new F(); }), true);
+    (void)registered;
+    if (auto* f = dynamic_cast<F*>(get(F::form_name()))) return *f;
+    // A placeholder made before the real form was first used.
+    unload(F::form_name());
+    if (auto* f = dynamic_cast<F*>(get(F::form_name()))) return *f;
+    throw AppError(err::General, "The form " + F::form_name() + " is of another kind.");
+}
+template <class F> bool loaded() {
+    return is_loaded(F::form_name());
+}
+
+} // namespace forms

@@ -1,0 +1,197 @@
+#include "platform/ui.h"
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QLayout>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+ui::MessageBoxHook message_box_hook_;
+ui::ModalHook modal_hook_;
+ui::FileChooserHook file_chooser_hook_;
+
+double screen_dpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInch() : 0.0;
+    return dpi > 0.0 ? dpi : 96.0;
+}
+
+// Ends a modal loop when its window is hidden.
+class HideWatcher : public QObject {
+  public:
+    HideWatcher(QWidget* w, QEventLoop* loop) : QObject(w), loop_(loop) {
+        w->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        // A minimised window gets a Hide event too, but is not hidden.
+        if (e->type() == QEvent::Hide && static_cast<QWidget*>(watched)->isHidden()) loop_->quit();
+        return false;
+    }
+
+  private:
+    QEventLoop* loop_;
+};
+
+// The frame's size as the window will have it: until it is shown, Qt has neither sized a
+// window that was never resized nor let its layout enlarge one sized too small.
+QSize frame_size(QWidget* w) {
+    if (!w->isVisible()) {
+        w->ensurePolished();
+        if (w->layout()) w->layout()->activate();
+        if (!w->testAttribute(Qt::WA_Resized)) w->adjustSize();
+    }
+    return w->frameGeometry().size();
+}
+
+} // namespace
+
+namespace ui {
+
+QMessageBox::StandardButton msg_box(const QString& text, QMessageBox::StandardButtons buttons,
+                                    QMessageBox::Icon icon, const QString& title) {
+    if (message_box_hook_) {
+        const MessageBoxHook hook = message_box_hook_; // it may set another while it answers
+        return hook(MessageBoxCall{text, title, buttons, icon});
+    }
+    QMessageBox box(icon, title, text, buttons);
+    // The texts are the program's own, shown as written (no markup, blanks kept).
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void set_message_box_hook(MessageBoxHook hook) {
+    message_box_hook_ = std::move(hook);
+}
+MessageBoxHook message_box_hook() {
+    return message_box_hook_;
+}
+
+int show_modal(QWidget* form) {
+    if (!form) return 0;
+    QPointer<QWidget> guard = form;
+    auto* dialog = qobject_cast<QDialog*>(form);
+
+    if (modal_hook_) {
+        // The form is shown as it would be, so that what it does on showing happens, and the
+        // hook can work it as a user would.
+        const Qt::WindowModality before = form->windowModality();
+        if (!form->isVisible()) {
+            form->setWindowModality(Qt::ApplicationModal);
+            form->show();
+        }
+        const ModalHook hook = modal_hook_;
+        hook(form);
+        // It is modal, so its caller goes on only once it has gone; a form that refuses to
+        // close (no close box) is hidden.
+        if (guard && guard->isVisible()) guard->close();
+        if (guard && guard->isVisible()) guard->hide();
+        if (!guard) return 0;
+        if (guard->isHidden()) guard->setWindowModality(before);
+        auto* d = qobject_cast<QDialog*>(guard.data());
+        return d ? d->result() : 0;
+    }
+
+    if (dialog) return dialog->exec();
+
+    const Qt::WindowModality before = form->windowModality();
+    if (form->isVisible()) form->hide();
+    form->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QPointer<HideWatcher> watcher = new HideWatcher(form, &loop);
+    QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
+    form->show();
+    if (guard && guard->isVisible()) loop.exec(QEventLoop::DialogExec);
+    delete watcher.data();
+    if (guard && guard->isHidden()) guard->setWindowModality(before);
+    return 0;
+}
+
+void set_modal_hook(ModalHook hook) {
+    modal_hook_ = std::move(hook);
+}
+ModalHook modal_hook() {
+    return modal_hook_;
+}
+
+void do_events() {
+    QCoreApplication::processEvents();
+}
+
+WaitCursor::WaitCursor() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::restoreOverrideCursor();
+}
+
+int twips_to_px(double twips) {
+    return qRound(twips * screen_dpi() / 1440.0);
+}
+
+double px_to_twips(int px) {
+    return px * 1440.0 / screen_dpi();
+}
+
+void set_geometry_twips(QWidget* w, double left, double top, double width, double height) {
+    if (!w) return;
+    const QSize frame = w->frameGeometry().size() - w->geometry().size();
+    w->move(twips_to_px(left), twips_to_px(top));
+    w->resize(std::max(0, twips_to_px(width) - frame.width()),
+              std::max(0, twips_to_px(height) - frame.height()));
+}
+
+void centre_on_screen(QWidget* w) {
+    if (!w) return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect r(QPoint(0, 0), frame_size(w));
+    r.moveCenter(screen->availableGeometry().center());
+    w->move(r.topLeft());
+}
+
+void place_at_offset(QWidget* w, const QWidget* from, double down_twips, double right_twips) {
+    if (!w || !from) return;
+    const QPoint corner = from->window()->frameGeometry().topLeft();
+    w->move(corner + QPoint(twips_to_px(right_twips), twips_to_px(down_twips)));
+}
+
+QString choose_open_file(QWidget* parent, const QString& title, const QString& filter,
+                         const QString& initial_name) {
+    if (file_chooser_hook_) {
+        const FileChooserHook hook = file_chooser_hook_;
+        return hook(title);
+    }
+    // A file name with wildcards lists those files first, as it does in the Windows chooser;
+    // the given filter stays on offer.
+    QString filters = filter;
+    QString selected;
+    QString start = QDir::currentPath();
+    if (initial_name.contains(u'*') || initial_name.contains(u'?')) {
+        filters = initial_name + ";;" + filter;
+        selected = initial_name;
+    } else if (!initial_name.isEmpty()) {
+        start = QDir(start).filePath(initial_name);
+    }
+    return QFileDialog::getOpenFileName(parent, title, start, filters, &selected);
+}
+
+void set_file_chooser_hook(FileChooserHook hook) {
+    file_chooser_hook_ = std::move(hook);
+}
+FileChooserHook file_chooser_hook() {
+    return file_chooser_hook_;
+}
+
+} // namespace ui

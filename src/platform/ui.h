@@ -1,0 +1,69 @@
+#pragma once
+// Message boxes, modal showing, the wait cursor, yielding to events and twips placement.
+// Message boxes and modal showing have test hooks so that tests answer them.
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+inline const QString default_title = QStringLiteral("Notavo!");
+
+struct MessageBoxCall {
+    QString text;
+    QString title;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon;
+};
+
+// Shows a message box and returns the button pressed.
+QMessageBox::StandardButton msg_box(const QString& text,
+                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                    QMessageBox::Icon icon = QMessageBox::NoIcon,
+                                    const QString& title = default_title);
+// Test hook: when set, answers every message box instead of showing it.
+using MessageBoxHook = std::function<QMessageBox::StandardButton(const MessageBoxCall&)>;
+void set_message_box_hook(MessageBoxHook hook);
+MessageBoxHook message_box_hook(); // the hook now set, so that a scoped one can put it back
+
+// Shows a form modally and returns when it is hidden or destroyed; returns the dialog's result
+// for a QDialog, else 0.
+int show_modal(QWidget* form);
+// Test hook: when set, is handed every form shown modally (shown, but with no loop of its own)
+// instead of running its loop; the hook drives the form (and usually closes it). A form still
+// showing when the hook returns is closed.
+using ModalHook = std::function<void(QWidget*)>;
+void set_modal_hook(ModalHook hook);
+ModalHook modal_hook();
+
+// Yields to pending window events (DoEvents).
+void do_events();
+
+// The hourglass pointer while the object lives.
+class WaitCursor {
+  public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// Twips: 1440 to the inch at the screen's logical DPI.
+int twips_to_px(double twips);
+double px_to_twips(int px);
+// Moves and sizes a window given in twips (frame included, as the designs give it).
+void set_geometry_twips(QWidget* w, double left, double top, double width, double height);
+void centre_on_screen(QWidget* w);
+// Places w at an offset (down and right, in twips) from the top-left corner of another window.
+void place_at_offset(QWidget* w, const QWidget* from, double down_twips, double right_twips);
+
+// File chooser for opening a file; returns the full path, or empty when cancelled.
+QString choose_open_file(QWidget* parent, const QString& title, const QString& filter,
+                         const QString& initial_name);
+using FileChooserHook = std::function<QString(const QString& title)>;
+void set_file_chooser_hook(FileChooserHook hook);
+FileChooserHook file_chooser_hook();
+
+} // namespace ui

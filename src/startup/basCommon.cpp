@@ -1,0 +1,45 @@
+#include "startup/basCommon.h"
+#include "platform/error.h"
+#include "platform/ui.h"
+#include "store/recordset.h"
+#include <QDateTime>
+
+ErrorInfo error_info(const std::exception& e) {
+    if (auto app = dynamic_cast<const AppError*>(&e)) return {app->number(), app->text()};
+    return {err::General, QString::fromLocal8Bit(e.what())};
+}
+
+void log_error(const QString& label, int number, const QString& text) {
+    // The logger must never fail towards its caller, nor log its own failures.
+    try {
+        auto db = basCommon::app_db;
+        if (!db) return;
+        Recordset rs(db, "Select * From zError");
+        rs.add_new();
+        rs.set("errdate", QDateTime::currentDateTime());
+        rs.set("errFunction", label);
+        rs.set("ErrErr", number);
+        rs.set("errError", text);
+        rs.update();
+        rs.close();
+    } catch (...) {
+    }
+    try {
+        ui::do_events();
+    } catch (...) {
+    }
+}
+
+bool Trap::operator()(const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        ++failures_;
+        if (!silent_) {
+            auto info = error_info(e);
+            log_error(label_, info.number, info.text);
+        }
+    }
+    return false;
+}

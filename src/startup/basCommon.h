@@ -1,0 +1,58 @@
+#pragma once
+// The shared procedures: the open data file, the error logger, the handler trap and the
+// speech settings handed to a spoken test.
+#include "store/database.h"
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace basCommon {
+
+// The data file opened by the start-up, held open until the program ends.
+inline std::shared_ptr<Database> app_db;
+
+// Speech settings set by a caller just before it asks for a spoken test.
+inline int tts_speed = 0;
+inline int tts_pitch = 0;
+inline int tts_volume = 0;
+inline int tts_voice = 0;
+inline QString tts_text;
+inline long tts_handle = 0;
+
+} // namespace basCommon
+
+// Appends one zError row (errdate now, errFunction the label as passed, ErrErr, errError),
+// then yields to pending window events. Never fails towards its caller; with no data file
+// open it writes nothing.
+void log_error(const QString& label, int number, const QString& text);
+// Some callers pass a fourth value, which is ignored.
+template <class T> void log_error(const QString& label, int number, const QString& text, const T&) {
+    log_error(label, number, text);
+}
+
+// A handler's error trap. Each step runs in turn; a step that throws is logged under the
+// handler's label (number and text) and the next step runs. The silent form skips a failing
+// step without logging it.
+class Trap {
+public:
+    explicit Trap(QString label) : label_(std::move(label)) {}
+    static Trap silent() { return Trap(); }
+
+    // Runs a step; returns false when it failed.
+    bool operator()(const std::function<void()>& step);
+    bool failed() const { return failures_ > 0; }
+    int failures() const { return failures_; }
+
+private:
+    Trap() : silent_(true) {}
+    QString label_;
+    bool silent_ = false;
+    int failures_ = 0;
+};
+
+// The number and text of a failure, as they are logged.
+struct ErrorInfo {
+    int number;
+    QString text;
+};
+ErrorInfo error_info(const std::exception& e);

@@ -1,0 +1,9 @@
+#include "startup/forms_setup.h"
+#include "platform/forms.h"
+
+void register_forms() {
+    forms::register_placeholder("admin", "The Administrator Utility");
+    forms::register_placeholder("velk1", "The installation wizard");
+    forms::register_placeholder("frmperson", "The first-time user form");
+    forms::register_placeholder("wizard", "The Personal Setup Wizard");
+}

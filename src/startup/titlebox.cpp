@@ -1,0 +1,471 @@
+#include "startup/titlebox.h"
+#include "platform/error.h"
+#include "platform/closing.h"
+#include "platform/named.h"
+#include "platform/profile.h"
+#include "platform/pinseal.h"
+#include "platform/program.h"
+#include "platform/ui.h"
+#include "startup/User.h"
+#include "startup/basCommon.h"
+#include "startup/dbasedir.h"
+#include "startup/frmchoose.h"
+#include "personal/setup.h"
+#include "platform/toolbar.h"
+#include "store/datasource.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QDir>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ini = QStringLiteral("notavo.ini");
+const QString user_info = QStringLiteral("User Info");
+
+// A Null read leaves the variable as it was, like a failed read.
+QVariant required(const Recordset& rs, const QString& field) {
+    QVariant v = rs.field(field);
+    if (!v.isValid()) throw AppError(94, "Invalid use of Null");
+    return v;
+}
+
+int as_number(const QVariant& v) {
+    bool ok = false;
+    int n = v.toString().trimmed().toInt(&ok);
+    if (!ok) throw AppError(13, "Type mismatch");
+    return n;
+}
+
+} // namespace
+
+QString join_folder(const QString& folder, const QString& name) {
+    return folder.endsWith('/') ? folder + name : folder + "/" + name;
+}
+
+titlebox::titlebox() {
+    setAttribute(Qt::WA_DeleteOnClose);
+    // No title bar and no close box; not in the task bar.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::MSWindowsFixedSizeDialogHint);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    auto* logo = named(new QLabel("Notavo!", this), "logo");
+    QFont logo_font = logo->font();
+    logo_font.setPointSize(24);
+    logo_font.setBold(true);
+    logo->setFont(logo_font);
+    Label7 = named(new QLabel(this), "Label7");
+    QFont serif("Times New Roman", 20);
+    serif.setStyleHint(QFont::Serif);
+    Label7->setFont(serif);
+
+    username = named(new QLineEdit(this), "username");
+    password = named(new QLineEdit(this), "password");
+    password->setEchoMode(QLineEdit::Password);
+    for (auto* box : {username, password}) {
+        QFont bold = box->font();
+        bold.setBold(true);
+        box->setFont(bold);
+    }
+    remlogin = named(new QCheckBox("Remember name and password", this), "remlogin");
+    okbutton = named(new QPushButton("&OK", this), "okbutton");
+    okbutton->setDefault(true);
+    canceltitle = named(new QPushButton("&Cancel", this), "canceltitle");
+    Data1 = new DataSource(this);
+    Data1->setObjectName("Data1");
+
+    auto* name_label = named(new QLabel("Name:", this), "Label1");
+    name_label->setBuddy(username);
+    auto* pin_label = named(new QLabel("Password:", this), "Label2");
+    pin_label->setBuddy(password);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(logo);
+    top->addStretch();
+    top->addWidget(Label7);
+    auto* fields = new QFormLayout;
+    fields->addRow(name_label, username);
+    fields->addRow(pin_label, password);
+    fields->addRow(QString(), remlogin);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okbutton);
+    buttons->addWidget(canceltitle);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    setFixedWidth(ui::twips_to_px(5400));
+
+    connect(okbutton, &QPushButton::clicked, this, &titlebox::okbutton_Click);
+    connect(canceltitle, &QPushButton::clicked, this, &titlebox::canceltitle_Click);
+}
+
+titlebox::~titlebox() = default;
+
+void titlebox::reject() {}
+
+void titlebox::show_first() {
+    auto& box = forms::form<titlebox>();
+    if (forms::loaded<titlebox>()) box.show();
+}
+
+void titlebox::Form_Load() {
+    // The start-up shows no errors of its own: a failing step is skipped.
+    auto trap = Trap::silent();
+    trap([&] {
+        adjustSize();
+        ui::centre_on_screen(this);
+        setCursor(Qt::WaitCursor);
+    });
+    locate_data_file();
+    trap([&] {
+        Data1->DatabaseName = User::data_path;
+        Data1->RecordSource = "system";
+        Data1->refresh();
+    });
+    trap([&] { unsetCursor(); });
+    trap([&] { prefill_login(); });
+    read_system_row();
+    trap([&] {
+        if (User::product_no == 500) {
+            User::edition = "qira";
+            Label7->setText("QIRA");
+        } else if (User::product_no == 300) {
+            User::edition = "dornet";
+            Label7->setText("Dornet");
+        } else {
+            User::edition = "velk";
+            Label7->setText("VELK");
+        }
+    });
+    bool empty = false;
+    bool read = trap([&] {
+        Data1->RecordSource = "people";
+        Data1->refresh();
+        empty = Data1->recordset().count() == 0;
+    });
+    if (read && empty) first_install_flow();
+}
+
+void titlebox::locate_data_file() {
+    const QString folder = QDir::currentPath();
+    auto try_open = [](AppError* failure) {
+        try {
+            basCommon::app_db = Database::open(User::data_path);
+            return true;
+        } catch (const AppError& e) {
+            *failure = e;
+        }
+        return false;
+    };
+    AppError failure(0, QString());
+    User::data_path = join_folder(folder, "notavo.mdb");
+    bool opened = try_open(&failure);
+    if (!opened && failure.number() == err::FileNotFound) {
+        User::data_path = join_folder(folder, "data/notavo.mdb");
+        opened = try_open(&failure);
+    }
+    while (!opened) {
+        // A file that is there but does not open is named once, then the path is asked again;
+        // it never counts as an empty installation.
+        if (failure.number() != err::FileNotFound && failure.number() != err::InvalidPath)
+            ui::msg_box("The data file " + User::data_path + " could not be opened: " +
+                            failure.text(),
+                        QMessageBox::Ok, QMessageBox::Critical);
+        User::data_path = join_folder(folder, "data/notavo.mdb");
+        ui::show_modal(&forms::form<dbasedir>());
+        opened = try_open(&failure);
+    }
+}
+
+void titlebox::prefill_login() {
+    const QString remember = profile::GetPrivateProfileString(user_info, "remember", "", ini);
+    if (!remember.isEmpty()) {
+        remlogin->setChecked(false);
+        username->setText(profile::GetPrivateProfileString(user_info, "username", "", ini));
+        const QString sealed = profile::GetPrivateProfileString(user_info, "password", "", ini);
+        password->setText(sealed.isEmpty() ? QString() : pinseal::open(sealed).value_or(QString()));
+        remlogin->setChecked(true);
+    } else if (!User::install_user_name.isEmpty()) {
+        username->setText(User::install_user_name);
+        password->setText(User::install_user_pin);
+        remlogin->setChecked(true);
+    }
+}
+
+void titlebox::read_system_row() {
+    auto trap = Trap::silent();
+    Recordset* rs = nullptr;
+    if (!trap([&] { rs = &Data1->recordset(); }) || !rs) return;
+    trap([&] { User::product_no = as_number(required(*rs, "productno")); });
+    trap([&] { User::can_send_fax = required(*rs, "sysgofax").toBool(); });
+    trap([&] { User::can_send_page = required(*rs, "sysgopager").toBool(); });
+    trap([&] { User::can_send_call = required(*rs, "sysgocallfwd").toBool(); });
+    trap([&] { User::can_send_email = required(*rs, "sysgoemailfwd").toBool(); });
+    trap([&] { User::sys_schedule = required(*rs, "sysgosch").toBool(); });
+    trap([&] { User::sys_phone = required(*rs, "sysphonenumber").toString(); });
+    trap([&] { User::sys_fax_area = as_number(required(*rs, "sysfaxareacode")); });
+}
+
+void titlebox::first_install_flow() {
+    auto trap = Trap::silent();
+    User::first_install = 1;
+    trap([&] { profile::WritePrivateProfileString(user_info, "firsttime", "True", ini); });
+    if (User::edition == "qira") {
+        username->setText("GUEST");
+    } else if (User::edition == "dornet") {
+        trap([&] {
+            ui::msg_box("Your Notavo! Dornet install has no administrator!\n\nYou will be given "
+                        "the opportunity to enter information regarding the administrator.  "
+                        "Please be sure to give this person SUPERVISOR rights.",
+                        QMessageBox::Ok, QMessageBox::NoIcon, "Notavo! Dornet First Time User");
+        });
+        trap([&] { ui::show_modal(forms::get("admin")); });
+    } else {
+        trap([&] { forms::close_form(this); });
+        trap([&] { ui::show_modal(forms::get("velk1")); });
+    }
+}
+
+namespace {
+
+const QString label_ok = QStringLiteral("titlebox_okbutton_click ");
+const QString too_many = QStringLiteral(
+    "You have exceeded the maximum number of errors.  Please consult your administrator for "
+    "further assistance.");
+
+// Runs one step of the login; a failure is logged and reported to the caller.
+bool login_step(const std::function<void()>& step) {
+    return Trap(label_ok)(step);
+}
+
+} // namespace
+
+void titlebox::okbutton_Click() {
+    if (username->text().isEmpty() && password->text().isEmpty()) {
+        ui::msg_box("You must enter your name and password!");
+        return;
+    }
+    setCursor(Qt::WaitCursor);
+    User::cur_user_name = username->text();
+    const QString typed = username->text();
+    const QString upper = typed.toUpper();
+
+    if (upper == "SUPERVISOR" && User::edition != "qira") {
+        supervisor_bootstrap();
+        return;
+    }
+    if (upper == "GUEST" && User::edition == "qira") {
+        login_step([] {
+            ui::msg_box("As a first time user, you must first enter some basic information about "
+                        "yourself in order to use Notavo!",
+                        QMessageBox::Ok, QMessageBox::NoIcon, "Notavo! First Time User");
+        });
+        setCursor(Qt::WaitCursor);
+        login_step([] { ui::show_modal(forms::get("frmperson")); });
+        unsetCursor();
+        return;
+    }
+
+    // No failure in finding the user or testing the PIN lets anyone in.
+    int rows = 0;
+    if (!login_step([&] {
+            Data1->DatabaseName = User::data_path;
+            Data1->RecordSource = "select * from people where description = ? order by id";
+            Data1->Parameters = {typed};
+            Data1->refresh();
+            rows = Data1->recordset().count();
+        })) {
+        unsetCursor();
+        return;
+    }
+    if (rows == 0) {
+        name_not_found();
+        return;
+    }
+    if (rows > 1 && !login_step([] { ui::show_modal(&forms::form<frmchoose>()); })) {
+        unsetCursor();
+        return;
+    }
+    QString stored_pin;
+    if (!login_step([&] {
+            Recordset& rs = Data1->recordset();
+            User::cur_user_id = rs.field("id").toString();
+            stored_pin = rs.text("password");
+        })) {
+        unsetCursor();
+        return;
+    }
+    const QString typed_pin = password->text();
+    if (typed_pin.isEmpty() || stored_pin.isEmpty() ||
+        typed_pin.compare(stored_pin, Qt::CaseInsensitive) != 0) {
+        wrong_pin();
+        return;
+    }
+    good_login();
+}
+
+void titlebox::supervisor_bootstrap() {
+    // The check fails closed: when the supervisors cannot be read, nobody gets in.
+    int supervisors = 0;
+    QString first;
+    if (!login_step([&] {
+            Data1->DatabaseName = User::data_path;
+            Data1->RecordSource = "select * from people where supervisor = ?";
+            Data1->Parameters = {true};
+            Data1->refresh();
+            supervisors = Data1->recordset().count();
+            if (supervisors > 0) first = Data1->recordset().text("description");
+        })) {
+        unsetCursor();
+        return;
+    }
+    if (supervisors > 0) {
+        ui::msg_box("You may not log in as SUPERVISOR.  \n\n" + first +
+                        " is the supervisor for this installation of Notavo!",
+                    QMessageBox::Ok, QMessageBox::Warning, "Invalid Login");
+        username->clear();
+        unsetCursor();
+        return;
+    }
+    login_step([] {
+        ui::msg_box("Please take a moment to enter information about the person who will be the "
+                    "Notavo! supervisor.  Make sure this person is given supervisory rights.");
+    });
+    login_step([] { ui::show_modal(forms::get("admin")); });
+    if (forms::loaded<titlebox>()) unsetCursor();
+}
+
+void titlebox::wrong_pin() {
+    if (++User::bad_pin_count >= 3) {
+        too_many_failures();
+        return;
+    }
+    ui::msg_box("That password is not valid.  Please enter the correct password.", QMessageBox::Ok,
+                QMessageBox::Warning);
+    unsetCursor();
+    password->clear();
+    password->setFocus();
+}
+
+void titlebox::name_not_found() {
+    if (++User::bad_name_count >= 3) {
+        too_many_failures();
+        return;
+    }
+    ui::msg_box("That user name is not valid.  Please enter a valid user name.", QMessageBox::Ok,
+                QMessageBox::Warning);
+    unsetCursor();
+    username->setFocus();
+}
+
+void titlebox::too_many_failures() {
+    ui::msg_box(too_many, QMessageBox::Ok, QMessageBox::Warning);
+    forms::close_form(this);
+    program::end_program();
+}
+
+void titlebox::good_login() {
+    Trap trap(label_ok);
+    trap([&] {
+        if (remlogin->isChecked()) {
+            User::saved_pin = password->text();
+            User::saved_name = username->text();
+            User::saved_remember = "true";
+            profile::WritePrivateProfileString(user_info, "password",
+                                               pinseal::seal(User::saved_pin), ini);
+        } else {
+            User::saved_pin.clear();
+            User::saved_name.clear();
+            User::saved_remember = "false";
+            profile::WritePrivateProfileString(user_info, "password", "", ini);
+        }
+        profile::WritePrivateProfileString(user_info, "username", User::saved_name, ini);
+        profile::WritePrivateProfileString(user_info, "remember", User::saved_remember, ini);
+    });
+
+    // Rights, narrowed by the installation's switches; a field without a value leaves its
+    // variable as it was.
+    Recordset* row = nullptr;
+    trap([&] { row = &Data1->recordset(); });
+    auto field = [&](const char* name) {
+        if (!row) throw AppError(err::NoCurrentRecord, "No current record.");
+        return required(*row, name);
+    };
+    auto flag = [&](const char* name) { return field(name).toBool(); };
+    if (User::can_send_fax) {
+        trap([&] { User::gets_fax = flag("faxenable"); });
+        trap([&] { User::can_send_fax = flag("faxsendenable"); });
+    } else {
+        User::gets_fax = false;
+    }
+    if (User::can_send_page) {
+        trap([&] { User::gets_pager = flag("pagerenable"); });
+        trap([&] { User::can_send_page = flag("pagersendenable"); });
+    } else {
+        User::gets_pager = false;
+    }
+    if (User::can_send_call) trap([&] { User::can_send_call = flag("callsendenable"); });
+    if (User::can_send_email) trap([&] { User::can_send_email = flag("emailsendenable"); });
+    trap([&] { User::cur_supervisor = flag("supervisor"); });
+    trap([&] { User::cur_email_service = as_number(field("emailserviceid")); });
+
+    setup* main = nullptr;
+    trap([&] { main = &forms::form<setup>(); });
+    if (main) {
+        trap([&] {
+            main->Toolbar1->button(11)->setVisible(User::cur_supervisor);
+            main->viewadmin->setEnabled(User::cur_supervisor);
+        });
+        trap([&] {
+            const bool dial_up = User::cur_email_service != 3;
+            main->Toolbar1->button(15)->setVisible(dial_up);
+            main->viewemail->setEnabled(dial_up);
+        });
+        trap([&] {
+            if (!User::can_send_email && !User::can_send_fax && !User::can_send_page)
+                main->Toolbar1->button(3)->setVisible(false);
+        });
+    }
+    trap([&] { Data1->close(); });
+    trap([&] { forms::close_form(this); });
+    if (main) {
+        trap([&] {
+            main->show();
+            main->setCursor(Qt::WaitCursor);
+            main->tmrmain->start();
+            if (main->usertab->currentIndex() != 0) {
+                main->usertab->setCurrentIndex(0);
+                main->usertab->update();
+            }
+            main->unsetCursor();
+        });
+    }
+    trap([&] {
+        const QString firsttime =
+            profile::GetPrivateProfileString(user_info, "firsttime", "", ini);
+        if (!firsttime.startsWith('F')) {
+            auto answer = ui::msg_box(
+                "Since this is your first time using the Notavo! Personal Setup, would you like "
+                "to run the Personal Setup Wizard?  This wizard will walk you through the various "
+                "steps of setting up your account, so you can begin using Notavo! immediately.",
+                QMessageBox::Yes | QMessageBox::No);
+            if (answer == QMessageBox::Yes) trap([] { forms::get("wizard")->show(); });
+            profile::WritePrivateProfileString(user_info, "firsttime", "False", ini);
+        }
+    });
+    if (main) trap([&] { main->setWindowTitle("otavo!"); });
+}
+
+void titlebox::canceltitle_Click() { program::end_program(); }

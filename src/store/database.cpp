@@ -1,0 +1,452 @@
+#include "store/database.h"
+#include "platform/error.h"
+#include "store/convert.h"
+#include "store/query.h"
+#include "store/recordset.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <map>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int busy_timeout_ms = 5000;
+// Enough for every query text the windows use; all values are bound, so texts repeat.
+constexpr int max_idle_statements = 128;
+constexpr int err_null_key = 3058;
+
+// Connections shared per file while one is alive. The program uses them from the UI thread
+// only, so the cache needs no lock. A file replaced at the same path is another file.
+struct OpenFile {
+    std::weak_ptr<Database> db;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+std::map<QString, OpenFile>& open_files() {
+    static std::map<QString, OpenFile> files;
+    return files;
+}
+
+bool is_schema_change(const QString& sql) {
+    const QString head = sql.trimmed().left(7).toUpper();
+    return head.startsWith("CREATE") || head.startsWith("DROP") || head.startsWith("ALTER");
+}
+
+} // namespace
+
+std::shared_ptr<Database> Database::open(const QString& path) {
+    const auto invalid = [&] {
+        return AppError(err::InvalidPath, QStringLiteral("'%1' isn't a valid path.").arg(path));
+    };
+    if (path.trimmed().isEmpty() || path.endsWith('/')) throw invalid();
+    const QFileInfo info(path);
+    if (info.isDir() || !info.absoluteDir().exists()) throw invalid();
+    if (!info.exists())
+        throw AppError(err::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    if (!info.isFile()) throw invalid();
+
+    const QString key = info.canonicalFilePath();
+    struct stat st {};
+    ::stat(QFile::encodeName(key).constData(), &st);
+    auto& files = open_files();
+    if (auto it = files.find(key); it != files.end()) {
+        auto alive = it->second.db.lock();
+        if (alive && it->second.device == st.st_dev && it->second.inode == st.st_ino) return alive;
+    }
+    // An empty file would be taken for an empty database and given a header.
+    if (info.size() == 0)
+        throw AppError(err::Unrecognized,
+                       QStringLiteral("Unrecognized database format '%1'.").arg(path));
+
+    sqlite3* handle = nullptr;
+    // READWRITE without CREATE: a missing file is never made here.
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
+                                       SQLITE_OPEN_EXRESCODE,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(handle);
+        throw AppError(err::CouldNotOpen, QStringLiteral("Couldn't open '%1'.").arg(path));
+    }
+    std::shared_ptr<Database> db(new Database(path, handle));
+    sqlite3_busy_timeout(handle, busy_timeout_ms);
+    // Any statement on a file that is not a database fails with NOTADB, mapped to 3343.
+    db->scalar("PRAGMA journal_mode=WAL");
+    db->exec("PRAGMA synchronous=FULL");
+    db->scalar("SELECT count(*) FROM sqlite_master");
+    files[key] = OpenFile{db, st.st_dev, st.st_ino};
+    return db;
+}
+
+Database::Database(const QString& path, sqlite3* db) : path_(path), db_(db) {}
+
+Database::~Database() {
+    for (auto* stmt : std::as_const(idle_stmts_)) sqlite3_finalize(stmt);
+    for (const auto& plan : std::as_const(plans_)) {
+        for (auto* stmt : plan->idle_run) sqlite3_finalize(stmt);
+        for (auto* stmt : plan->idle_row) sqlite3_finalize(stmt);
+    }
+    for (auto it = lent_stmts_.cbegin(); it != lent_stmts_.cend(); ++it) sqlite3_finalize(it.key());
+    sqlite3_close_v2(db_);
+}
+
+AppError Database::error(int rc, const QString& what) const {
+    // sqlite3_errmsg names tables, columns and constraints, never bound values.
+    const QString detail = QString::fromUtf8(sqlite3_errmsg(db_));
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return AppError(err::Locked, QStringLiteral("Could not update; currently locked."));
+    case SQLITE_CONSTRAINT:
+        if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
+            return AppError(err::DuplicateKey,
+                            QStringLiteral("The changes you requested to the table were not "
+                                           "successful because they would create duplicate "
+                                           "values in the index, primary key, or relationship. "
+                                           "(%1)")
+                                .arg(detail));
+        if (rc == SQLITE_CONSTRAINT_NOTNULL)
+            return AppError(err_null_key,
+                            QStringLiteral("Index or primary key cannot contain a Null value. (%1)")
+                                .arg(detail));
+        return AppError(err::General, QStringLiteral("%1: %2").arg(what, detail));
+    case SQLITE_READONLY:
+        return AppError(err::CouldNotOpen,
+                        QStringLiteral("Couldn't write to '%1'; the file is read-only.").arg(path_));
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return AppError(err::CouldNotOpen, QStringLiteral("Couldn't open '%1'.").arg(path_));
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return AppError(err::Unrecognized,
+                        QStringLiteral("Unrecognized database format '%1'.").arg(path_));
+    default:
+        return AppError(err::General, QStringLiteral("%1: %2").arg(what, detail));
+    }
+}
+
+void Database::fail(int rc, const QString& what) const { throw error(rc, what); }
+
+sqlite3_stmt* Database::prepare(const QString& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, text.constData(), int(text.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        fail(rc, sql.simplified().left(80));
+    }
+    if (!stmt) throw AppError(err::General, QStringLiteral("Empty query."));
+    if (tail && QByteArray(tail).trimmed().size() > 0) {
+        sqlite3_finalize(stmt);
+        throw AppError(err::General, QStringLiteral("Characters found after end of SQL statement."));
+    }
+    return stmt;
+}
+
+sqlite3_stmt* Database::acquire(const QString& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (auto it = idle_stmts_.find(sql); it != idle_stmts_.end()) {
+        stmt = it.value();
+        idle_stmts_.erase(it);
+    } else {
+        stmt = prepare(sql);
+    }
+    lent_stmts_.insert(stmt, sql);
+    return stmt;
+}
+
+sqlite3_stmt* Database::take(std::vector<sqlite3_stmt*>& pool, const QString& sql) {
+    if (pool.empty()) return prepare(sql);
+    sqlite3_stmt* stmt = pool.back();
+    pool.pop_back();
+    return stmt;
+}
+
+void Database::give_back(std::vector<sqlite3_stmt*>& pool, sqlite3_stmt* stmt) {
+    if (!stmt) return;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    // More row sets of one query than this at once are rare; the rest are not kept.
+    if (pool.size() >= 4)
+        sqlite3_finalize(stmt);
+    else
+        pool.push_back(stmt);
+}
+
+void Database::release(sqlite3_stmt* stmt) {
+    if (!stmt) return;
+    auto it = lent_stmts_.find(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt); // bound secrets do not linger in the cache
+    if (it == lent_stmts_.end()) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    const QString sql = it.value();
+    lent_stmts_.erase(it);
+    if (idle_stmts_.size() >= max_idle_statements) {
+        auto victim = idle_stmts_.begin();
+        sqlite3_finalize(victim.value());
+        idle_stmts_.erase(victim);
+    }
+    idle_stmts_.insert(sql, stmt);
+}
+
+namespace {
+
+// Gives a borrowed statement back however the caller leaves.
+class Lease {
+public:
+    Lease(Database& db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    ~Lease() { db_.release(stmt_); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    Database& db_;
+    sqlite3_stmt* stmt_;
+};
+
+void bind_all(sqlite3_stmt* stmt, const QVariantList& params) {
+    if (params.size() > sqlite3_bind_parameter_count(stmt))
+        throw AppError(err::General, QStringLiteral("Too many parameters for the query."));
+    for (int i = 0; i < params.size(); ++i) bind_value(stmt, i + 1, params[i]);
+}
+
+} // namespace
+
+void Database::exec(const QString& sql, const QVariantList& params) {
+    Lease lease(*this, acquire(sql));
+    bind_all(lease.get(), params);
+    if (!sqlite3_stmt_readonly(lease.get())) park_cursors();
+    int rc;
+    while ((rc = sqlite3_step(lease.get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) fail(rc, sql.simplified().left(80));
+    if (is_schema_change(sql)) forget_schema();
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params) {
+    Lease lease(*this, acquire(sql));
+    bind_all(lease.get(), params);
+    if (!sqlite3_stmt_readonly(lease.get())) park_cursors();
+    const int rc = sqlite3_step(lease.get());
+    if (rc == SQLITE_ROW) return store::detail::raw_column(lease.get(), 0);
+    if (rc != SQLITE_DONE) fail(rc, sql.simplified().left(80));
+    return {};
+}
+
+void Database::begin() {
+    park_cursors();
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void Database::commit() { exec(QStringLiteral("COMMIT")); }
+
+void Database::rollback() {
+    if (!in_transaction()) return;
+    park_cursors();
+    exec(QStringLiteral("ROLLBACK"));
+}
+
+bool Database::in_transaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+const Database::TableInfo& Database::table_info(const QString& table) {
+    const QString key = table.toLower();
+    auto it = tables_.find(key);
+    if (it != tables_.end() && !it->second->stale) return *it->second;
+    TableInfo info;
+    Lease lease(*this, acquire("PRAGMA table_info(" + store::detail::quote_identifier(table) + ")"));
+    int rc;
+    while ((rc = sqlite3_step(lease.get())) == SQLITE_ROW) {
+        const QString name = store::detail::raw_column(lease.get(), 1).toString();
+        const QString type = store::detail::raw_column(lease.get(), 2).toString();
+        const bool pk = sqlite3_column_int(lease.get(), 5) != 0;
+        info.columns.push_back(name);
+        info.kinds.insert(name.toLower(), store::detail::kind_of_declared_type(type, pk));
+    }
+    if (rc != SQLITE_DONE) fail(rc, "table_info " + table);
+    if (it != tables_.end()) {
+        *it->second = std::move(info);
+        return *it->second;
+    }
+    static const TableInfo none;
+    if (info.columns.empty()) return none; // a table made later is read then
+    return *tables_.emplace(key, std::make_unique<TableInfo>(std::move(info))).first->second;
+}
+
+ColumnKind Database::column_kind(const QString& table, const QString& column) {
+    const QString name = column.toLower();
+    {
+        const TableInfo& info = table_info(table);
+        if (auto it = info.kinds.constFind(name); it != info.kinds.constEnd()) return it.value();
+    }
+    // The column may have been added since the table was first read.
+    if (auto it = tables_.find(table.toLower()); it != tables_.end()) it->second->stale = true;
+    const TableInfo& info = table_info(table);
+    return info.kinds.value(name, ColumnKind::Other);
+}
+
+const std::vector<QString>& Database::columns(const QString& table) {
+    return table_info(table).columns;
+}
+
+void Database::forget_schema() {
+    for (auto& entry : tables_) entry.second->stale = true;
+    for (auto& plan : plans_) plan->columns.reset();
+}
+
+std::shared_ptr<const store::detail::QueryPlan> Database::plan(const QString& query) {
+    if (auto it = plans_.constFind(query); it != plans_.constEnd()) return it.value();
+    auto plan = std::make_shared<store::detail::QueryPlan>(store::detail::plan_query(query));
+    plans_.insert(query, plan);
+    return plan;
+}
+
+std::shared_ptr<const store::detail::Columns>
+Database::result_columns(const store::detail::QueryPlan& plan, sqlite3_stmt* stmt) {
+    const int count = sqlite3_column_count(stmt);
+    if (plan.columns && plan.columns->result_size() == count) return plan.columns;
+    const bool with_rowid = !plan.table.isEmpty();
+    const int names = with_rowid ? count - 1 : count;
+    std::vector<QString> list;
+    std::vector<ColumnKind> kinds;
+    list.reserve(std::size_t(std::max(names, 0)));
+    for (int i = 0; i < names; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        ColumnKind kind = ColumnKind::Other;
+        if (with_rowid) kind = column_kind(plan.table, name);
+        if (kind == ColumnKind::Other) {
+            const char* declared = sqlite3_column_decltype(stmt, i);
+            if (declared)
+                kind = store::detail::kind_of_declared_type(QString::fromUtf8(declared), false);
+        }
+        list.push_back(name);
+        kinds.push_back(kind);
+    }
+    auto columns = std::make_shared<const store::detail::Columns>(std::move(list), std::move(kinds),
+                                                                  with_rowid ? names : -1);
+    plan.columns = columns;
+    return columns;
+}
+
+void Database::cursor_started(Recordset* rs) {
+    cursors_.push_back(rs);
+    if (park_posted_) return;
+    auto* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return;
+    park_posted_ = true;
+    QTimer::singleShot(0, app, [weak = weak_from_this()] {
+        if (auto db = weak.lock()) {
+            db->park_posted_ = false;
+            db->park_cursors();
+        }
+    });
+}
+
+void Database::cursor_stopped(Recordset* rs) {
+    auto it = std::find(cursors_.begin(), cursors_.end(), rs);
+    if (it != cursors_.end()) cursors_.erase(it);
+}
+
+void Database::park_cursors() {
+    while (!cursors_.empty()) cursors_.back()->park(); // park() takes it off the list
+}
+
+void bind_value(sqlite3_stmt* stmt, int index, const QVariant& value) {
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.typeId() == QMetaType::Nullptr) {
+        rc = sqlite3_bind_null(stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(stmt, index, value.toBool() ? -1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDate:
+        case QMetaType::QTime:
+        case QMetaType::QDateTime:
+        {
+            const QVariant stored = store::to_stored(value, ColumnKind::DateTime);
+            if (!stored.isValid()) {
+                rc = sqlite3_bind_null(stmt, index);
+                break;
+            }
+            const QString text = stored.toString();
+            rc = sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            // A null QString is an empty text, not Null: only an invalid QVariant is Null.
+            const QString text = value.toString();
+            static const char16_t empty[1] = {0};
+            const void* data = text.isEmpty() ? static_cast<const void*>(empty) : text.utf16();
+            rc = sqlite3_bind_text16(stmt, index, data, int(text.size() * 2), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw AppError(err::General, QStringLiteral("Could not bind parameter %1.").arg(index));
+}
+
+Transaction::Transaction(Database& db) : db_(db) {
+    if (db_.in_transaction()) {
+        nested_ = true;
+        db_.exec(QStringLiteral("SAVEPOINT notavo_nested"));
+    } else {
+        db_.begin();
+    }
+}
+
+Transaction::~Transaction() {
+    if (done_) return;
+    try {
+        if (nested_) {
+            db_.exec(QStringLiteral("ROLLBACK TO notavo_nested"));
+            db_.exec(QStringLiteral("RELEASE notavo_nested"));
+        } else {
+            db_.rollback();
+        }
+    } catch (...) {
+    }
+}
+
+void Transaction::commit() {
+    if (done_) return;
+    db_.exec(nested_ ? QStringLiteral("RELEASE notavo_nested") : QStringLiteral("COMMIT"));
+    done_ = true;
+}

@@ -1,0 +1,110 @@
+#pragma once
+// The open data file: one SQLite connection per path, shared by every row set on it.
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class AppError;
+class Recordset;
+namespace store::detail {
+struct QueryPlan;
+class Columns;
+} // namespace store::detail
+
+// How a column holds its values (from the declared type in the schema).
+enum class ColumnKind { Text, LongText, YesNo, Integer, Long, Counter, DateTime, Other };
+
+class Database : public std::enable_shared_from_this<Database> {
+public:
+    // Opens an existing data file; never creates one. Throws AppError 3024 when the file
+    // is missing, 3044 when the path cannot name a file, 3343 when it is not a data file.
+    static std::shared_ptr<Database> open(const QString& path);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& path() const { return path_; }
+    sqlite3* handle() const { return db_; }
+
+    // Runs a statement that returns no rows, with bound parameters.
+    void exec(const QString& sql, const QVariantList& params = {});
+    // Runs a query and returns the first column of its first row (Null when there is none).
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+    // Writes that belong together: BEGIN IMMEDIATE ... COMMIT (see Transaction).
+    void begin();
+    void commit();
+    void rollback();
+    bool in_transaction() const;
+
+    // The kind of a column of a table, Other for a column the schema does not describe.
+    ColumnKind column_kind(const QString& table, const QString& column);
+    // Every column of a table, in table order (empty for a table the file lacks).
+    const std::vector<QString>& columns(const QString& table);
+
+    // Prepared statements are kept for reuse; the row sets borrow them.
+    sqlite3_stmt* acquire(const QString& sql);
+    void release(sqlite3_stmt* stmt);
+
+    // Throws the AppError that a SQLite result code stands for.
+    [[noreturn]] void fail(int rc, const QString& what) const;
+    // The same failure as a value; the text names the file or the operation, never a value.
+    AppError error(int rc, const QString& what) const;
+
+private:
+    friend class Recordset;
+    explicit Database(const QString& path, sqlite3* db);
+    std::shared_ptr<const store::detail::QueryPlan> plan(const QString& query);
+    sqlite3_stmt* prepare(const QString& sql);
+    // Statements kept by a query plan (see QueryPlan).
+    sqlite3_stmt* take(std::vector<sqlite3_stmt*>& pool, const QString& sql);
+    void give_back(std::vector<sqlite3_stmt*>& pool, sqlite3_stmt* stmt);
+    std::shared_ptr<const store::detail::Columns> result_columns(const store::detail::QueryPlan& plan,
+                                                                 sqlite3_stmt* stmt);
+    // Row sets that are stepping a statement hold the connection's read snapshot; before any
+    // write, and when the event loop next runs, they keep their remaining row ids instead.
+    void cursor_started(Recordset* rs);
+    void cursor_stopped(Recordset* rs);
+    void park_cursors();
+    void forget_schema();
+    struct TableInfo {
+        std::vector<QString> columns;
+        QHash<QString, ColumnKind> kinds; // lower-case name -> kind
+        bool stale = false;
+    };
+    const TableInfo& table_info(const QString& table);
+
+    QString path_;
+    sqlite3* db_ = nullptr;
+    // Lower-case table name; entries are refreshed in place, so columns() stays valid.
+    std::unordered_map<QString, std::unique_ptr<TableInfo>> tables_;
+    QMultiHash<QString, sqlite3_stmt*> idle_stmts_; // by SQL text
+    QHash<sqlite3_stmt*, QString> lent_stmts_;
+    QHash<QString, std::shared_ptr<store::detail::QueryPlan>> plans_; // by query text
+    std::vector<Recordset*> cursors_;
+    bool park_posted_ = false;
+};
+
+// Binds a value to a statement parameter in the data file's stored form.
+void bind_value(sqlite3_stmt* stmt, int index, const QVariant& value);
+
+// A scoped write transaction: commits on commit(), rolls back when left otherwise.
+// Inside another transaction it is a savepoint of that one.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& db_;
+    bool done_ = false;
+    bool nested_ = false;
+};

@@ -1,0 +1,190 @@
+#include "store/delivered.h"
+#include "platform/error.h"
+#include "store/newuser.h"
+#include "store/recordset.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+#include <utility>
+
+namespace store {
+
+namespace {
+
+constexpr int err_exists = 3204;
+constexpr int sysgoschmin = 15;
+
+using Fields = std::vector<std::pair<const char*, QVariant>>;
+
+void add_row(const std::shared_ptr<Database>& db, const QString& table, const Fields& fields) {
+    Recordset rs(db, table);
+    rs.add_new();
+    for (const auto& [name, value] : fields) rs.set(name, value);
+    rs.update();
+}
+
+void write_delivered_rows(const std::shared_ptr<Database>& db, int product_no,
+                          const std::vector<UserSpec>& users) {
+    // Ids run 1, 2, 3 in table order and 3 is internet mail: the windows rely on both.
+    const std::pair<const char*, int> mail_systems[] = {
+        {"Workgroup Mail", 1},
+        {"Microsoft Exchange", 2},
+        {"Internet Mail (POP3/SMTP)", 3},
+        {"EUDORA Mail", 1},
+        {"Profile Mail", 2},
+    };
+    int id = 1;
+    for (const auto& [name, type] : mail_systems)
+        add_row(db, "emailservice", {{"id", id++}, {"description", name}, {"type", type}});
+
+    // A voice's place in table order is the number users store.
+    for (int i = 1; i <= 5; ++i)
+        add_row(db, "voicetype", {{"description", QStringLiteral("Male voice %1").arg(i)}});
+    for (int i = 1; i <= 5; ++i)
+        add_row(db, "voicetype", {{"description", QStringLiteral("Female voice %1").arg(i)}});
+
+    add_row(db, "pagerservice",
+            {{"description", "Demo Paging Service"},
+             {"phone", "555-0199"},
+             {"password", ""},
+             {"baud", "2400"},
+             {"databits", "8"},
+             {"parity", "NONE"},
+             {"stopbits", "1"},
+             {"protocal", "-1"}});
+
+    add_row(db, "msgfiles",
+            {{"id", 181},
+             {"text01", "Thank you for calling Notavo!  Please leave your message after the tone."}});
+    add_row(db, "msgfiles", {{"id", 184}, {"text01", "Thank you.  Your message has been recorded."}});
+
+    const QVariant first_user = users.empty() ? QVariant() : QVariant(users.front().id);
+    QVariant alert = first_user;
+    for (const auto& user : users) {
+        if (user.supervisor) {
+            alert = user.id;
+            break;
+        }
+    }
+    add_row(db, "system",
+            {{"productno", product_no},
+             {"sysgofax", true},
+             {"sysgopager", true},
+             {"sysgocallfwd", true},
+             {"sysgoemailfwd", true},
+             {"sysgosch", true},
+             {"sysgovmail", true},
+             {"sysgofaxatt", true},
+             {"sysfaxattlist", ".doc;.txt;"},
+             {"sysgoschmin", sysgoschmin},
+             {"sysphonenumber", "555-0100"},
+             {"sysfaxareacode", "555"},
+             {"sysfaxlocalprefix", ""},
+             {"sysfaxlongprefix", "1"},
+             {"sysfaxcommport", "1"},
+             {"sysportcommnumber", "1"},
+             {"sysintphonerings", "4"},
+             {"sysintOCall_getsubject", false},
+             {"sysintOcall_getID", true},
+             {"sysPeopleID", first_user},
+             {"alertidname", alert.isValid() ? alert : QVariant(QString(""))},
+             {"nextpeopleid", 100},
+             {"defCompany", ""},
+             {"defAddress1", ""},
+             {"defAddress3", ""},
+             {"defPhone", ""},
+             {"defFax", ""},
+             {"defPassword", "3861"},
+             {"defemailserviceid", 3},
+             {"defpagerserviceid", 1},
+             {"defvoicetypeid", 0},
+             {"defpagerenable", false},
+             {"deffaxenable", false}});
+}
+
+void write_user(const std::shared_ptr<Database>& db, const UserSpec& user) {
+    add_row(db, "people",
+            {{"id", user.id},
+             {"description", user.name},
+             {"password", user.pin},
+             {"supervisor", user.supervisor},
+             {"tuidescription", conv_name(user.name)},
+             {"emailserviceid", 3},
+             {"voicetypeid", 0},
+             {"faxenable", true},
+             {"faxsendenable", true},
+             {"pagerenable", true},
+             {"pagersendenable", true},
+             {"callsendenable", true},
+             {"emailsendenable", true},
+             {"pagertype", 0},
+             {"polling", true},
+             {"leavemsg", ""}});
+    SeedOptions seed;
+    seed.pollmin = sysgoschmin;
+    write_seed_rows(*db, user.id, seed);
+}
+
+// Takes the new file away again unless the maker finished.
+class NewFile {
+public:
+    explicit NewFile(QString path) : path_(std::move(path)) {}
+    ~NewFile() {
+        if (kept_) return;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path_ + suffix);
+    }
+    void keep() { kept_ = true; }
+
+private:
+    QString path_;
+    bool kept_ = false;
+};
+
+void make_schema(const QString& path) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE,
+                             nullptr);
+    char* message = nullptr;
+    if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, &message);
+    if (rc == SQLITE_OK) {
+        const QByteArray script = QByteArray("BEGIN;") + schema_sql() + "COMMIT;";
+        rc = sqlite3_exec(raw, script.constData(), nullptr, nullptr, &message);
+    }
+    const QString detail = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_free(message);
+    sqlite3_close_v2(raw);
+    if (rc != SQLITE_OK)
+        throw AppError(err::General, QStringLiteral("Couldn't create '%1': %2").arg(path, detail));
+}
+
+} // namespace
+
+void create_data_file(const QString& path, int product_no, const std::vector<UserSpec>& users) {
+    const QFileInfo info(path);
+    const AppError invalid(err::InvalidPath, QStringLiteral("'%1' isn't a valid path.").arg(path));
+    if (path.trimmed().isEmpty() || path.endsWith('/') || info.isDir()) throw invalid;
+    const AppError exists(err_exists, QStringLiteral("Database '%1' already exists.").arg(path));
+    if (info.exists() || info.isSymLink()) throw exists;
+    if (!info.absoluteDir().exists()) throw invalid;
+
+    QFile file(path);
+    // NewOnly: a file that appears meanwhile is never overwritten.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (QFileInfo::exists(path)) throw exists;
+        throw AppError(err::CouldNotOpen, QStringLiteral("Couldn't create '%1'.").arg(path));
+    }
+    file.close();
+    NewFile guard(path);
+    make_schema(path);
+    {
+        auto db = Database::open(path);
+        Transaction tx(*db);
+        write_delivered_rows(db, product_no, users);
+        for (const auto& user : users) write_user(db, user);
+        tx.commit();
+    }
+    guard.keep();
+}
+
+} // namespace store

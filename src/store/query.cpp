@@ -1,0 +1,158 @@
+#include "store/query.h"
+#include <QRegularExpression>
+
+namespace store::detail {
+
+namespace {
+
+// Case-folded hash of a name, without building a folded copy.
+QChar as_qchar(QChar c) { return c; }
+QChar as_qchar(char c) { return QChar(QLatin1Char(c)); }
+
+template <typename View> std::size_t folded_hash(View name) {
+    std::size_t h = 1469598103934665603ull;
+    for (auto element : name) {
+        const QChar c = as_qchar(element);
+        char16_t u = c.unicode();
+        if (u < 128) {
+            if (u >= 'A' && u <= 'Z') u = char16_t(u + ('a' - 'A'));
+        } else {
+            u = c.toCaseFolded().unicode();
+        }
+        h = (h ^ u) * 1099511628211ull;
+    }
+    return h;
+}
+
+const QString rowid_alias = QStringLiteral("notavo_rowid");
+
+} // namespace
+
+Columns::Columns(std::vector<QString> names, std::vector<ColumnKind> kinds, int rowid)
+    : names_(std::move(names)), kinds_(std::move(kinds)), rowid_(rowid) {
+    std::size_t size = 8;
+    while (size < names_.size() * 2) size *= 2;
+    slots_.assign(size, 0);
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        std::size_t at = folded_hash(QStringView(names_[i])) & (size - 1);
+        bool taken = false;
+        while (slots_[at] != 0) {
+            // "SELECT *" over a join may give a name twice; the first one wins.
+            if (QStringView(names_[std::size_t(slots_[at] - 1)])
+                    .compare(names_[i], Qt::CaseInsensitive) == 0) {
+                taken = true;
+                break;
+            }
+            at = (at + 1) & (size - 1);
+        }
+        if (!taken) slots_[at] = int(i) + 1;
+    }
+}
+
+namespace {
+
+bool same_name(const QString& column, QStringView name) {
+    return QStringView(column).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// Names in the code are ASCII; comparing them by hand is much cheaper than Qt's general
+// case-insensitive compare.
+bool same_name(const QString& column, QLatin1StringView name) {
+    if (column.size() != name.size()) return false;
+    const QChar* a = column.constData();
+    const char* b = name.data();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char16_t x = a[i].unicode();
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 128 || y >= 128) return QStringView(column).compare(name, Qt::CaseInsensitive) == 0;
+        if (x >= 'A' && x <= 'Z') x = char16_t(x + 32);
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+template <typename View> int Columns::find_in(View name) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = folded_hash(name) & mask;
+    while (slots_[at] != 0) {
+        const int index = slots_[at] - 1;
+        if (same_name(names_[std::size_t(index)], name)) return index;
+        at = (at + 1) & mask;
+    }
+    return -1;
+}
+
+int Columns::find(QStringView name) const { return find_in(name); }
+
+int Columns::find(QLatin1StringView name) const { return find_in(name); }
+
+QString quote_identifier(const QString& name) {
+    QString quoted = name;
+    quoted.replace('"', QStringLiteral("\"\""));
+    return '"' + quoted + '"';
+}
+
+ColumnKind kind_of_declared_type(const QString& declared, bool primary_key) {
+    const QString t = declared.trimmed().toUpper();
+    if (t.isEmpty()) return ColumnKind::Other;
+    if (t == "INTEGER" && primary_key) return ColumnKind::Counter;
+    if (t == "LONGTEXT" || t == "MEMO") return ColumnKind::LongText;
+    if (t == "YESNO" || t == "BOOLEAN" || t == "BIT") return ColumnKind::YesNo;
+    if (t == "DATETIME" || t == "DATE" || t == "TIME") return ColumnKind::DateTime;
+    if (t == "LONGINT" || t == "LONG" || t == "BIGINT") return ColumnKind::Long;
+    if (t.contains("INT")) return ColumnKind::Integer;
+    if (t.contains("CHAR") || t.contains("TEXT") || t.contains("CLOB")) return ColumnKind::Text;
+    return ColumnKind::Other;
+}
+
+QueryPlan plan_query(const QString& query) {
+    static const QString ident =
+        QStringLiteral(R"((\[[^\]]+\]|"(?:[^"]|"")+"|`[^`]+`|[A-Za-z_][A-Za-z0-9_]*))");
+    static const QRegularExpression table_alone(QStringLiteral(R"(^\s*)") + ident +
+                                                    QStringLiteral(R"(\s*;?\s*$)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression select_star(
+        QStringLiteral(R"(^\s*select\s+\*\s+from\s+)") + ident + QStringLiteral(R"((.*?)\s*;?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption |
+            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression clause(QStringLiteral(R"(^(\s+(where|order)\b.*)?$)"),
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::DotMatchesEverythingOption);
+
+    auto unquote = [](QString name) {
+        if (name.startsWith('[') || name.startsWith('`')) return name.mid(1, name.size() - 2);
+        if (name.startsWith('"')) return name.mid(1, name.size() - 2).replace("\"\"", "\"");
+        return name;
+    };
+
+    QueryPlan plan;
+    QString rest;
+    bool single = false;
+    if (auto m = table_alone.match(query); m.hasMatch() && m.captured(1).toLower() != "select") {
+        plan.table = unquote(m.captured(1));
+        single = true;
+    } else if (auto s = select_star.match(query); s.hasMatch() && clause.match(s.captured(2)).hasMatch()) {
+        plan.table = unquote(s.captured(1));
+        rest = s.captured(2).trimmed();
+        single = true;
+    }
+    if (single) {
+        plan.quoted_table = quote_identifier(plan.table);
+        const QString tail = rest.isEmpty() ? QString() : ' ' + rest;
+        plan.run_sql = "SELECT *, rowid AS " + rowid_alias + " FROM " + plan.quoted_table + tail;
+        plan.count_sql = "SELECT count(*) FROM (SELECT * FROM " + plan.quoted_table + tail + ")";
+        plan.row_sql =
+            "SELECT *, rowid AS " + rowid_alias + " FROM " + plan.quoted_table + " WHERE rowid = ?";
+    } else {
+        QString sql = query.trimmed();
+        while (sql.endsWith(';')) sql.chop(1);
+        plan.run_sql = sql;
+        plan.count_sql = "SELECT count(*) FROM (" + sql + ")";
+    }
+    return plan;
+}
+
+} // namespace store::detail

@@ -1,0 +1,463 @@
+#include "store/recordset.h"
+#include "store/convert.h"
+#include "store/query.h"
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int err_field_not_updatable = 3164;
+constexpr int err_record_deleted = 3167;
+constexpr int err_object_invalid = 3420;
+
+AppError no_current_record() {
+    return AppError(err::NoCurrentRecord, QStringLiteral("No current record."));
+}
+
+class Lease {
+public:
+    Lease(Database& db, const QString& sql) : db_(db), stmt_(db.acquire(sql)) {}
+    ~Lease() { db_.release(stmt_); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    Database& db_;
+    sqlite3_stmt* stmt_;
+};
+
+} // namespace
+
+Recordset::Recordset(std::shared_ptr<Database> db, const QString& query, const QVariantList& params)
+    : db_(std::move(db)), params_(params) {
+    if (!db_)
+        throw AppError(err_object_invalid, QStringLiteral("Object invalid or no longer set."));
+    plan_ = db_->plan(query);
+    table_ = plan_->table;
+    stmt_ = db_->take(plan_->idle_run, plan_->run_sql);
+    try {
+        if (params_.size() > sqlite3_bind_parameter_count(stmt_))
+            throw AppError(err::General, QStringLiteral("Too many parameters for the query."));
+        for (int i = 0; i < params_.size(); ++i) bind_value(stmt_, i + 1, params_[i]);
+        columns_ = db_->result_columns(*plan_, stmt_);
+    } catch (...) {
+        db_->give_back(plan_->idle_run, stmt_);
+        throw;
+    }
+}
+
+Recordset::Recordset(const QString& path, const QString& query, const QVariantList& params)
+    : Recordset(Database::open(path), query, params) {}
+
+Recordset::~Recordset() { close(); }
+
+void Recordset::start() const {
+    if (source_ == Source::Fresh) self().first_step();
+}
+
+void Recordset::first_step() {
+    const int rc = sqlite3_step(stmt_);
+    current_deleted_ = false;
+    if (rc == SQLITE_ROW) {
+        source_ = Source::Stream;
+        empty_ = false;
+        position_ = 0;
+        check_columns();
+        if (columns_->rowid() >= 0) current_rowid_ = sqlite3_column_int64(stmt_, columns_->rowid());
+        db_->cursor_started(this);
+        return;
+    }
+    sqlite3_reset(stmt_);
+    source_ = Source::End;
+    empty_ = true;
+    position_ = -1;
+    if (rc != SQLITE_DONE) throw db_->error(rc, "select " + table_);
+}
+
+void Recordset::check_columns() {
+    // A statement prepared before a column was added picks it up when it next runs.
+    if (sqlite3_column_count(stmt_) != columns_->result_size())
+        columns_ = db_->result_columns(*plan_, stmt_);
+}
+
+void Recordset::stop_statement() {
+    if (source_ != Source::Stream) return;
+    sqlite3_reset(stmt_);
+    db_->cursor_stopped(this);
+}
+
+void Recordset::advance() {
+    current_deleted_ = false;
+    if (source_ == Source::Stream) {
+        const int rc = sqlite3_step(stmt_);
+        ++position_;
+        if (rc == SQLITE_ROW) {
+            if (columns_->rowid() >= 0)
+                current_rowid_ = sqlite3_column_int64(stmt_, columns_->rowid());
+            return;
+        }
+        stop_statement();
+        source_ = Source::End;
+        if (rc != SQLITE_DONE) throw db_->error(rc, "select " + table_);
+        return;
+    }
+    // Parked: rows deleted since are passed over.
+    while (!keys_.empty()) {
+        const qint64 key = keys_.front();
+        keys_.pop_front();
+        if (fetch(key)) {
+            ++position_;
+            current_rowid_ = key;
+            return;
+        }
+    }
+    if (!ahead_.empty()) {
+        row_ = std::move(ahead_.front());
+        ahead_.pop_front();
+        ++position_;
+        return;
+    }
+    row_.clear();
+    source_ = Source::End;
+    ++position_;
+    if (deferred_) {
+        const AppError failure = *deferred_;
+        deferred_.reset();
+        throw failure;
+    }
+}
+
+void Recordset::park() {
+    if (source_ != Source::Stream) {
+        db_->cursor_stopped(this);
+        return;
+    }
+    const int n = columns_->result_size();
+    const int rowid = columns_->rowid();
+    row_.clear();
+    if (!current_deleted_) {
+        row_.reserve(std::size_t(n));
+        for (int i = 0; i < n; ++i) row_.push_back(store::detail::raw_column(stmt_, i));
+    }
+    keys_.clear();
+    ahead_.clear();
+    int rc;
+    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+        if (rowid >= 0) {
+            keys_.push_back(sqlite3_column_int64(stmt_, rowid));
+        } else {
+            std::vector<QVariant> r;
+            r.reserve(std::size_t(n));
+            for (int i = 0; i < n; ++i) r.push_back(store::detail::raw_column(stmt_, i));
+            ahead_.push_back(std::move(r));
+        }
+    }
+    if (rc != SQLITE_DONE) deferred_ = db_->error(rc, "select " + table_);
+    sqlite3_reset(stmt_);
+    db_->cursor_stopped(this);
+    source_ = Source::Parked;
+}
+
+bool Recordset::fetch(qint64 rowid) {
+    struct RowLease {
+        Database& db;
+        const store::detail::QueryPlan& plan;
+        sqlite3_stmt* stmt;
+        ~RowLease() { db.give_back(plan.idle_row, stmt); }
+        sqlite3_stmt* get() const { return stmt; }
+    } lease{*db_, *plan_, db_->take(plan_->idle_row, plan_->row_sql)};
+    sqlite3_bind_int64(lease.get(), 1, rowid);
+    const int rc = sqlite3_step(lease.get());
+    if (rc == SQLITE_DONE) return false;
+    if (rc != SQLITE_ROW) throw db_->error(rc, "select " + table_);
+    const int n = sqlite3_column_count(lease.get());
+    if (n != columns_->result_size()) columns_ = db_->result_columns(*plan_, lease.get());
+    row_.resize(std::size_t(n));
+    for (int i = 0; i < n; ++i) row_[std::size_t(i)] = store::detail::raw_column(lease.get(), i);
+    return true;
+}
+
+void Recordset::require_open() const {
+    if (source_ == Source::Closed)
+        throw AppError(err_object_invalid, QStringLiteral("Object invalid or no longer set."));
+}
+
+void Recordset::require_current() const {
+    require_open();
+    start();
+    if (source_ == Source::End || current_deleted_) throw no_current_record();
+}
+
+void Recordset::require_table() const {
+    require_open();
+    if (table_.isEmpty())
+        throw AppError(err::ReadOnly,
+                       QStringLiteral("Cannot update. Database or object is read-only."));
+}
+
+int Recordset::count() {
+    require_open();
+    if (!count_) count_ = db_->scalar(plan_->count_sql, params_).toInt();
+    return *count_;
+}
+
+bool Recordset::at_end() const {
+    if (source_ == Source::Closed) return true;
+    start();
+    return source_ == Source::End;
+}
+
+bool Recordset::at_start() const {
+    if (source_ == Source::Closed) return true;
+    start();
+    return empty_;
+}
+
+void Recordset::move_first() {
+    require_open();
+    cancel_update();
+    stop_statement();
+    keys_.clear();
+    ahead_.clear();
+    row_.clear();
+    deferred_.reset();
+    source_ = Source::Fresh;
+    first_step();
+}
+
+void Recordset::move_next() {
+    require_open();
+    start();
+    if (source_ == Source::End) throw no_current_record();
+    cancel_update();
+    advance();
+}
+
+void Recordset::move_last() {
+    require_open();
+    start();
+    cancel_update();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (source_ == Source::End) {
+            if (empty_) throw no_current_record();
+            move_first();
+            if (source_ == Source::End) throw no_current_record();
+        }
+        if (source_ == Source::Stream) park();
+        if (deferred_) {
+            const AppError failure = *deferred_;
+            deferred_.reset();
+            throw failure;
+        }
+        while (!keys_.empty()) {
+            const qint64 key = keys_.back();
+            const int ahead = int(keys_.size());
+            keys_.pop_back();
+            if (fetch(key)) {
+                position_ += ahead;
+                keys_.clear();
+                current_rowid_ = key;
+                current_deleted_ = false;
+                return;
+            }
+        }
+        if (!ahead_.empty()) {
+            position_ += int(ahead_.size());
+            row_ = std::move(ahead_.back());
+            ahead_.clear();
+            current_deleted_ = false;
+            return;
+        }
+        if (!current_deleted_) return; // already on the last row
+        // The current row was deleted and nothing follows it: look again from the start.
+        move_first();
+    }
+    throw no_current_record();
+}
+
+int Recordset::column_index(QStringView name) const { return columns_->find(name); }
+
+QVariant Recordset::column_value(int index) const {
+    const ColumnKind kind = columns_->kind(index);
+    if (source_ == Source::Stream) return store::detail::read_column(stmt_, index, kind);
+    return store::from_stored(row_[std::size_t(index)], kind);
+}
+
+int Recordset::column_index(const char* name) const {
+    for (const char* p = name; *p; ++p)
+        if (static_cast<unsigned char>(*p) >= 128) return columns_->find(QString::fromUtf8(name));
+    return columns_->find(QLatin1StringView(name));
+}
+
+QVariant Recordset::field_at(int index) const {
+    if (index < 0)
+        throw AppError(err::ItemNotFound, QStringLiteral("Item not found in this collection."));
+    require_current();
+    return column_value(index);
+}
+
+// The first step may bring columns added since the statement was prepared, so it comes
+// before the name is looked up.
+QVariant Recordset::field(const QString& name) const {
+    start();
+    return field_at(column_index(name));
+}
+
+QVariant Recordset::field(const char* name) const {
+    start();
+    return field_at(column_index(name));
+}
+
+bool Recordset::has_field(const QString& name) const {
+    if (source_ != Source::Closed) start();
+    return column_index(name) >= 0;
+}
+
+bool Recordset::has_field(const char* name) const {
+    if (source_ != Source::Closed) start();
+    return column_index(name) >= 0;
+}
+
+bool Recordset::has_current_row() const {
+    if (source_ == Source::Closed) return false;
+    start();
+    return source_ != Source::End && !current_deleted_;
+}
+
+QString Recordset::text(const QString& name) const { return store::text_of(field(name)); }
+
+QString Recordset::text(const char* name) const { return store::text_of(field(name)); }
+
+void Recordset::edit() {
+    require_table();
+    require_current();
+    mode_ = Mode::Edit;
+    pending_.clear();
+}
+
+void Recordset::add_new() {
+    require_table();
+    mode_ = Mode::Add;
+    pending_.clear();
+}
+
+void Recordset::set(const QString& name, const QVariant& value) {
+    set_at(column_index(name), value);
+}
+
+void Recordset::set(const char* name, const QVariant& value) { set_at(column_index(name), value); }
+
+void Recordset::set_at(int index, const QVariant& value) {
+    if (index < 0)
+        throw AppError(err::ItemNotFound, QStringLiteral("Item not found in this collection."));
+    if (mode_ == Mode::None)
+        throw AppError(err::UpdateWithoutEdit,
+                       QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    const ColumnKind kind = columns_->kind(index);
+    if (kind == ColumnKind::Counter)
+        throw AppError(err_field_not_updatable, QStringLiteral("Field cannot be updated."));
+    pending_[index] = store::to_stored(value, kind);
+}
+
+void Recordset::update() {
+    if (mode_ == Mode::None)
+        throw AppError(err::UpdateWithoutEdit,
+                       QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    require_table();
+    const QString& table = plan_->quoted_table;
+    if (mode_ == Mode::Edit) {
+        if (pending_.empty()) {
+            mode_ = Mode::None;
+            return;
+        }
+        QString sql = "UPDATE " + table + " SET ";
+        bool first = true;
+        for (const auto& entry : pending_) {
+            if (!first) sql += ", ";
+            sql += store::detail::quote_identifier(columns_->name(entry.first)) + " = ?";
+            first = false;
+        }
+        sql += " WHERE rowid = ?";
+        // Writing while a statement steps over the table could show a row twice or never.
+        db_->park_cursors();
+        int changes = 0;
+        {
+            Lease lease(*db_, sql);
+            int n = 1;
+            for (const auto& entry : pending_) bind_value(lease.get(), n++, entry.second);
+            sqlite3_bind_int64(lease.get(), n, current_rowid_);
+            const int rc = sqlite3_step(lease.get());
+            if (rc != SQLITE_DONE) throw db_->error(rc, "update " + table_);
+            changes = sqlite3_changes(db_->handle());
+        }
+        mode_ = Mode::None;
+        pending_.clear();
+        if (changes == 0 || !fetch(current_rowid_)) {
+            current_deleted_ = true;
+            row_.clear();
+            throw AppError(err_record_deleted, QStringLiteral("Record is deleted."));
+        }
+        return;
+    }
+    QString sql = "INSERT INTO " + table;
+    if (pending_.empty()) {
+        sql += " DEFAULT VALUES";
+    } else {
+        QString names;
+        QString marks;
+        for (const auto& entry : pending_) {
+            if (!names.isEmpty()) {
+                names += ", ";
+                marks += ", ";
+            }
+            names += store::detail::quote_identifier(columns_->name(entry.first));
+            marks += '?';
+        }
+        sql += " (" + names + ") VALUES (" + marks + ")";
+    }
+    db_->park_cursors();
+    {
+        Lease lease(*db_, sql);
+        int n = 1;
+        for (const auto& entry : pending_) bind_value(lease.get(), n++, entry.second);
+        const int rc = sqlite3_step(lease.get());
+        if (rc != SQLITE_DONE) throw db_->error(rc, "insert " + table_);
+    }
+    last_added_id_ = sqlite3_last_insert_rowid(db_->handle());
+    if (count_) ++*count_;
+    mode_ = Mode::None;
+    pending_.clear();
+}
+
+void Recordset::cancel_update() {
+    mode_ = Mode::None;
+    pending_.clear();
+}
+
+void Recordset::remove() {
+    require_table();
+    require_current();
+    cancel_update();
+    db_->park_cursors();
+    {
+        Lease lease(*db_, "DELETE FROM " + plan_->quoted_table + " WHERE rowid = ?");
+        sqlite3_bind_int64(lease.get(), 1, current_rowid_);
+        const int rc = sqlite3_step(lease.get());
+        if (rc != SQLITE_DONE) throw db_->error(rc, "delete " + table_);
+    }
+    current_deleted_ = true;
+    row_.clear();
+    if (count_ && *count_ > 0) --*count_;
+}
+
+void Recordset::close() {
+    if (source_ == Source::Closed) return;
+    stop_statement();
+    db_->give_back(plan_->idle_run, stmt_);
+    stmt_ = nullptr;
+    source_ = Source::Closed;
+    cancel_update();
+    row_.clear();
+    keys_.clear();
+    ahead_.clear();
+}

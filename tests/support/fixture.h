@@ -1,0 +1,35 @@
+#pragma once
+// A temporary installation folder: data/notavo.mdb made fresh for an edition (with or without
+// users), a prompts folder beside data/ holding the greeting template, and the working
+// folder set to it for the test's lifetime.
+#include "store/delivered.h"
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <vector>
+
+namespace testsupport {
+
+class TempInstall {
+public:
+    // with_data false: the folders alone, no data file.
+    explicit TempInstall(int product_no = 100, std::vector<store::UserSpec> users = {},
+                         bool with_data = true);
+    ~TempInstall();
+
+    QString folder() const { return dir_.path(); }
+    QString data_path() const { return dir_.path() + "/data/notavo.mdb"; }
+    QString prompts() const { return dir_.path() + "/prompts"; }
+
+    // Plain SQL on the data file, for checking what reached it.
+    QVariant scalar(const QString& sql, const QVariantList& params = {}) const;
+    void exec(const QString& sql, const QVariantList& params = {}) const;
+    int count(const QString& sql, const QVariantList& params = {}) const;
+
+private:
+    QTemporaryDir dir_;
+    QString old_cwd_;
+};
+
+} // namespace testsupport

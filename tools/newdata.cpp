@@ -1,0 +1,114 @@
+// notavo-newdata: writes a new delivered data file for an edition, optionally with users.
+#include "platform/error.h"
+#include "store/delivered.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+void usage() {
+    std::fputs("usage: notavo-newdata PATH --product N [--user NAME ID PIN [--supervisor]]...\n"
+               "  Writes a new data file at PATH for product number N (500 Qira, 300 Dornet,\n"
+               "  310 or any other number Velk). ID and PIN are digits. An existing file is\n"
+               "  never overwritten.\n",
+               stderr);
+}
+
+bool digits_only(const QString& text, int max_length) {
+    if (text.isEmpty() || text.size() > max_length) return false;
+    for (QChar c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+void print_error(const QString& text) {
+    std::fprintf(stderr, "notavo-newdata: %s\n", text.toLocal8Bit().constData());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<QString> args;
+    for (int i = 1; i < argc; ++i) args.push_back(QString::fromLocal8Bit(argv[i]));
+
+    QString path;
+    bool have_product = false;
+    int product = 0;
+    std::vector<store::UserSpec> users;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == "--help" || a == "-h") {
+            usage();
+            return 0;
+        }
+        if (a == "--product") {
+            bool ok = false;
+            if (i + 1 < args.size()) product = args[++i].toInt(&ok);
+            if (!ok) {
+                print_error("--product needs a number.");
+                usage();
+                return 2;
+            }
+            have_product = true;
+        } else if (a == "--user") {
+            if (i + 3 >= args.size()) {
+                print_error("--user needs NAME ID PIN.");
+                usage();
+                return 2;
+            }
+            store::UserSpec user;
+            user.name = args[i + 1];
+            user.id = args[i + 2];
+            user.pin = args[i + 3];
+            i += 3;
+            if (i + 1 < args.size() && args[i + 1] == "--supervisor") {
+                user.supervisor = true;
+                ++i;
+            }
+            if (user.name.trimmed().isEmpty() || !digits_only(user.id, 9) ||
+                !digits_only(user.pin, 4)) {
+                print_error("a user needs a name, an ID of digits and a PIN of one to four "
+                            "digits.");
+                usage();
+                return 2;
+            }
+            users.push_back(user);
+        } else if (a.startsWith("--") || !path.isEmpty()) {
+            print_error("unexpected argument '" + a + "'.");
+            usage();
+            return 2;
+        } else {
+            path = a;
+        }
+    }
+    if (path.isEmpty() || !have_product) {
+        usage();
+        return 2;
+    }
+
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink()) {
+        print_error("'" + path + "' already exists; it was not overwritten.");
+        return 1;
+    }
+    if (!QDir().mkpath(info.absolutePath())) {
+        print_error("could not make the folder '" + info.absolutePath() + "'.");
+        return 1;
+    }
+    try {
+        store::create_data_file(path, product, users);
+    } catch (const AppError& e) {
+        print_error(e.text());
+        return 1;
+    } catch (const std::exception& e) {
+        print_error(QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
+    std::printf("notavo-newdata: wrote %s (product %d, %d user%s)\n",
+                info.absoluteFilePath().toLocal8Bit().constData(), product, int(users.size()),
+                users.size() == 1 ? "" : "s");
+    return 0;
+}
