@@ -16,8 +16,7 @@
 namespace {
 
 constexpr int user_count = 10000;
-const char* const five_fields[] = {"id", "description", "password", "supervisor",
-                                   "emailserviceid"};
+const char* const five_fields[] = {"id", "description", "password", "supervisor", "emailserviceid"};
 
 struct Data {
     QTemporaryDir dir;
@@ -58,7 +57,8 @@ void BM_SelectByName_Store(benchmark::State& state) {
     for (auto _ : state) {
         Recordset rs(db, "select * from people where description = ?", {name_for(i++)});
         if (rs.at_end()) state.SkipWithError("no row");
-        for (const char* f : five_fields) benchmark::DoNotOptimize(rs.field(f));
+        for (const char* f : five_fields)
+            benchmark::DoNotOptimize(rs.field(f));
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -72,12 +72,15 @@ void BM_SelectByName_Raw(benchmark::State& state) {
         const QString& name = name_for(i++);
         sqlite3_bind_text16(st, 1, name.utf16(), int(name.size() * 2), SQLITE_TRANSIENT);
         if (sqlite3_step(st) != SQLITE_ROW) state.SkipWithError("no row");
-        benchmark::DoNotOptimize(QVariant(QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0))));
-        benchmark::DoNotOptimize(QVariant(QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), sqlite3_column_bytes(st, 1))));
-        benchmark::DoNotOptimize(QVariant(QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(st, 2)), sqlite3_column_bytes(st, 2))));
+        benchmark::DoNotOptimize(
+            QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                                       sqlite3_column_bytes(st, 0))));
+        benchmark::DoNotOptimize(
+            QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                                       sqlite3_column_bytes(st, 1))));
+        benchmark::DoNotOptimize(
+            QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
+                                       sqlite3_column_bytes(st, 2))));
         benchmark::DoNotOptimize(QVariant(sqlite3_column_int(st, 3) != 0));
         benchmark::DoNotOptimize(QVariant(sqlite3_column_int(st, 18)));
         sqlite3_reset(st);
@@ -92,7 +95,8 @@ void BM_WalkAllRows_Store(benchmark::State& state) {
         Recordset rs(db, "people");
         int rows = 0;
         for (; !rs.at_end(); rs.move_next(), ++rows)
-            for (const char* f : five_fields) benchmark::DoNotOptimize(rs.field(f));
+            for (const char* f : five_fields)
+                benchmark::DoNotOptimize(rs.field(f));
         if (rows != user_count) state.SkipWithError("wrong row count");
     }
     state.SetItemsProcessed(state.iterations() * user_count);
@@ -107,9 +111,9 @@ void BM_WalkAllRows_Raw(benchmark::State& state) {
         while (sqlite3_step(st) == SQLITE_ROW) {
             ++rows;
             for (int c : {0, 1, 2})
-                benchmark::DoNotOptimize(QVariant(QString::fromUtf8(
-                    reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                    sqlite3_column_bytes(st, c))));
+                benchmark::DoNotOptimize(QVariant(
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                      sqlite3_column_bytes(st, c))));
             benchmark::DoNotOptimize(QVariant(sqlite3_column_int(st, 3) != 0));
             benchmark::DoNotOptimize(QVariant(sqlite3_column_int(st, 18)));
         }
@@ -127,7 +131,7 @@ BENCHMARK(BM_WalkAllRows_Raw)->Unit(benchmark::kMillisecond);
 
 // Keeps the median time of each case so that the layer can be set against the floor at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
@@ -135,8 +139,8 @@ public:
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             if (median || single)
-                ns_[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                ns_[run.run_name.function_name] = run.GetAdjustedRealTime() * 1e9 /
+                                                  benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
     }
     void print_ratios() const {
@@ -150,7 +154,7 @@ public:
         }
     }
 
-private:
+  private:
     std::map<std::string, double> ns_;
 };
 

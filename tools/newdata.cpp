@@ -32,7 +32,8 @@ void print_error(const QString& text) {
 
 int main(int argc, char** argv) {
     std::vector<QString> args;
-    for (int i = 1; i < argc; ++i) args.push_back(QString::fromLocal8Bit(argv[i]));
+    for (int i = 1; i < argc; ++i)
+        args.push_back(QString::fromLocal8Bit(argv[i]));
 
     QString path;
     bool have_product = false;

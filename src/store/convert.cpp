@@ -51,7 +51,9 @@ int full_year(int year, int digits) {
     return year < 30 ? 2000 + year : 1900 + year;
 }
 
-QString two(int v) { return QString::number(v).rightJustified(2, '0'); }
+QString two(int v) {
+    return QString::number(v).rightJustified(2, '0');
+}
 
 bool is_integer_type(int id) {
     switch (id) {
@@ -72,7 +74,9 @@ bool is_integer_type(int id) {
     }
 }
 
-bool is_float_type(int id) { return id == QMetaType::Double || id == QMetaType::Float; }
+bool is_float_type(int id) {
+    return id == QMetaType::Double || id == QMetaType::Float;
+}
 
 // Whole numbers as int when they fit, as the windows compare and show them.
 QVariant number_value(qlonglong v) {
@@ -110,7 +114,9 @@ QString time_text(const QTime& t) {
         .arg(two(t.minute()), two(t.second()), t.hour() < 12 ? "AM" : "PM");
 }
 
-QVariant yes_no(bool value) { return QVariant(qlonglong(value ? -1 : 0)); }
+QVariant yes_no(bool value) {
+    return QVariant(qlonglong(value ? -1 : 0));
+}
 
 } // namespace
 
@@ -160,8 +166,7 @@ std::optional<QTime> parse_time_text(const QString& text) {
         return true;
     };
     if (!number(parts[0], 2, &h)) return std::nullopt;
-    if (parts.size() > 1 && (parts[1].size() != 2 || !number(parts[1], 2, &m)))
-        return std::nullopt;
+    if (parts.size() > 1 && (parts[1].size() != 2 || !number(parts[1], 2, &m))) return std::nullopt;
     if (parts.size() > 2) {
         QString sec = parts[2];
         const int dot = int(sec.indexOf('.'));
@@ -215,7 +220,8 @@ std::optional<bool> parse_yes_no(const QString& text) {
 QString text_of(const QVariant& value) {
     if (!value.isValid()) return {};
     const int id = value.typeId();
-    if (id == QMetaType::Bool) return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (id == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     if (is_integer_type(id)) return QString::number(value.toLongLong());
     if (is_float_type(id)) return QString::number(value.toDouble(), 'g', 15);
     switch (id) {

@@ -66,10 +66,9 @@ std::shared_ptr<Database> Database::open(const QString& path) {
 
     sqlite3* handle = nullptr;
     // READWRITE without CREATE: a missing file is never made here.
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
-                                       SQLITE_OPEN_EXRESCODE,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(
+        QFile::encodeName(path).constData(), &handle,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(handle);
         throw AppError(err::CouldNotOpen, QStringLiteral("Couldn't open '%1'.").arg(path));
@@ -87,12 +86,16 @@ std::shared_ptr<Database> Database::open(const QString& path) {
 Database::Database(const QString& path, sqlite3* db) : path_(path), db_(db) {}
 
 Database::~Database() {
-    for (auto* stmt : std::as_const(idle_stmts_)) sqlite3_finalize(stmt);
+    for (auto* stmt : std::as_const(idle_stmts_))
+        sqlite3_finalize(stmt);
     for (const auto& plan : std::as_const(plans_)) {
-        for (auto* stmt : plan->idle_run) sqlite3_finalize(stmt);
-        for (auto* stmt : plan->idle_row) sqlite3_finalize(stmt);
+        for (auto* stmt : plan->idle_run)
+            sqlite3_finalize(stmt);
+        for (auto* stmt : plan->idle_row)
+            sqlite3_finalize(stmt);
     }
-    for (auto it = lent_stmts_.cbegin(); it != lent_stmts_.cend(); ++it) sqlite3_finalize(it.key());
+    for (auto it = lent_stmts_.cbegin(); it != lent_stmts_.cend(); ++it)
+        sqlite3_finalize(it.key());
     sqlite3_close_v2(db_);
 }
 
@@ -117,8 +120,9 @@ AppError Database::error(int rc, const QString& what) const {
                                 .arg(detail));
         return AppError(err::General, QStringLiteral("%1: %2").arg(what, detail));
     case SQLITE_READONLY:
-        return AppError(err::CouldNotOpen,
-                        QStringLiteral("Couldn't write to '%1'; the file is read-only.").arg(path_));
+        return AppError(
+            err::CouldNotOpen,
+            QStringLiteral("Couldn't write to '%1'; the file is read-only.").arg(path_));
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_AUTH:
@@ -132,7 +136,9 @@ AppError Database::error(int rc, const QString& what) const {
     }
 }
 
-void Database::fail(int rc, const QString& what) const { throw error(rc, what); }
+void Database::fail(int rc, const QString& what) const {
+    throw error(rc, what);
+}
 
 sqlite3_stmt* Database::prepare(const QString& sql) {
     sqlite3_stmt* stmt = nullptr;
@@ -147,7 +153,8 @@ sqlite3_stmt* Database::prepare(const QString& sql) {
     if (!stmt) throw AppError(err::General, QStringLiteral("Empty query."));
     if (tail && QByteArray(tail).trimmed().size() > 0) {
         sqlite3_finalize(stmt);
-        throw AppError(err::General, QStringLiteral("Characters found after end of SQL statement."));
+        throw AppError(err::General,
+                       QStringLiteral("Characters found after end of SQL statement."));
     }
     return stmt;
 }
@@ -205,14 +212,14 @@ namespace {
 
 // Gives a borrowed statement back however the caller leaves.
 class Lease {
-public:
+  public:
     Lease(Database& db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
     ~Lease() { db_.release(stmt_); }
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
     sqlite3_stmt* get() const { return stmt_; }
 
-private:
+  private:
     Database& db_;
     sqlite3_stmt* stmt_;
 };
@@ -220,7 +227,8 @@ private:
 void bind_all(sqlite3_stmt* stmt, const QVariantList& params) {
     if (params.size() > sqlite3_bind_parameter_count(stmt))
         throw AppError(err::General, QStringLiteral("Too many parameters for the query."));
-    for (int i = 0; i < params.size(); ++i) bind_value(stmt, i + 1, params[i]);
+    for (int i = 0; i < params.size(); ++i)
+        bind_value(stmt, i + 1, params[i]);
 }
 
 } // namespace
@@ -251,7 +259,9 @@ void Database::begin() {
     exec(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
-void Database::commit() { exec(QStringLiteral("COMMIT")); }
+void Database::commit() {
+    exec(QStringLiteral("COMMIT"));
+}
 
 void Database::rollback() {
     if (!in_transaction()) return;
@@ -259,14 +269,17 @@ void Database::rollback() {
     exec(QStringLiteral("ROLLBACK"));
 }
 
-bool Database::in_transaction() const { return sqlite3_get_autocommit(db_) == 0; }
+bool Database::in_transaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
+}
 
 const Database::TableInfo& Database::table_info(const QString& table) {
     const QString key = table.toLower();
     auto it = tables_.find(key);
     if (it != tables_.end() && !it->second->stale) return *it->second;
     TableInfo info;
-    Lease lease(*this, acquire("PRAGMA table_info(" + store::detail::quote_identifier(table) + ")"));
+    Lease lease(*this,
+                acquire("PRAGMA table_info(" + store::detail::quote_identifier(table) + ")"));
     int rc;
     while ((rc = sqlite3_step(lease.get())) == SQLITE_ROW) {
         const QString name = store::detail::raw_column(lease.get(), 1).toString();
@@ -302,8 +315,10 @@ const std::vector<QString>& Database::columns(const QString& table) {
 }
 
 void Database::forget_schema() {
-    for (auto& entry : tables_) entry.second->stale = true;
-    for (auto& plan : plans_) plan->columns.reset();
+    for (auto& entry : tables_)
+        entry.second->stale = true;
+    for (auto& plan : plans_)
+        plan->columns.reset();
 }
 
 std::shared_ptr<const store::detail::QueryPlan> Database::plan(const QString& query) {
@@ -360,7 +375,8 @@ void Database::cursor_stopped(Recordset* rs) {
 }
 
 void Database::park_cursors() {
-    while (!cursors_.empty()) cursors_.back()->park(); // park() takes it off the list
+    while (!cursors_.empty())
+        cursors_.back()->park(); // park() takes it off the list
 }
 
 void bind_value(sqlite3_stmt* stmt, int index, const QVariant& value) {
@@ -397,8 +413,7 @@ void bind_value(sqlite3_stmt* stmt, int index, const QVariant& value) {
         }
         case QMetaType::QDate:
         case QMetaType::QTime:
-        case QMetaType::QDateTime:
-        {
+        case QMetaType::QDateTime: {
             const QVariant stored = store::to_stored(value, ColumnKind::DateTime);
             if (!stored.isValid()) {
                 rc = sqlite3_bind_null(stmt, index);

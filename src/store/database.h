@@ -20,7 +20,7 @@ class Columns;
 enum class ColumnKind { Text, LongText, YesNo, Integer, Long, Counter, DateTime, Other };
 
 class Database : public std::enable_shared_from_this<Database> {
-public:
+  public:
     // Opens an existing data file; never creates one. Throws AppError 3024 when the file
     // is missing, 3044 when the path cannot name a file, 3343 when it is not a data file.
     static std::shared_ptr<Database> open(const QString& path);
@@ -56,7 +56,7 @@ public:
     // The same failure as a value; the text names the file or the operation, never a value.
     AppError error(int rc, const QString& what) const;
 
-private:
+  private:
     friend class Recordset;
     explicit Database(const QString& path, sqlite3* db);
     std::shared_ptr<const store::detail::QueryPlan> plan(const QString& query);
@@ -64,8 +64,8 @@ private:
     // Statements kept by a query plan (see QueryPlan).
     sqlite3_stmt* take(std::vector<sqlite3_stmt*>& pool, const QString& sql);
     void give_back(std::vector<sqlite3_stmt*>& pool, sqlite3_stmt* stmt);
-    std::shared_ptr<const store::detail::Columns> result_columns(const store::detail::QueryPlan& plan,
-                                                                 sqlite3_stmt* stmt);
+    std::shared_ptr<const store::detail::Columns>
+    result_columns(const store::detail::QueryPlan& plan, sqlite3_stmt* stmt);
     // Row sets that are stepping a statement hold the connection's read snapshot; before any
     // write, and when the event loop next runs, they keep their remaining row ids instead.
     void cursor_started(Recordset* rs);
@@ -96,14 +96,14 @@ void bind_value(sqlite3_stmt* stmt, int index, const QVariant& value);
 // A scoped write transaction: commits on commit(), rolls back when left otherwise.
 // Inside another transaction it is a savepoint of that one.
 class Transaction {
-public:
+  public:
     explicit Transaction(Database& db);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit();
 
-private:
+  private:
     Database& db_;
     bool done_ = false;
     bool nested_ = false;

@@ -11,13 +11,13 @@ namespace {
 
 // Sets a flag for the time a row is being shown, however the showing ends.
 class Loading {
-public:
+  public:
     explicit Loading(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
     ~Loading() { flag_ = was_; }
     Loading(const Loading&) = delete;
     Loading& operator=(const Loading&) = delete;
 
-private:
+  private:
     bool& flag_;
     bool was_;
 };
@@ -56,7 +56,9 @@ Recordset& DataSource::recordset() {
     return *rs_;
 }
 
-bool DataSource::has_row() { return recordset().has_current_row(); }
+bool DataSource::has_row() {
+    return recordset().has_current_row();
+}
 
 void DataSource::move_first() {
     Recordset& rs = recordset();
@@ -79,9 +81,13 @@ void DataSource::move_last() {
     show_current();
 }
 
-void DataSource::update_record() { store_pending(); }
+void DataSource::update_record() {
+    store_pending();
+}
 
-void DataSource::update_controls() { show_current(); }
+void DataSource::update_controls() {
+    show_current();
+}
 
 void DataSource::close() {
     try {
@@ -131,8 +137,10 @@ void DataSource::bind(QDateEdit* box, const QString& field) {
         box, field,
         [box](const QVariant& v) {
             QDate date;
-            if (v.typeId() == QMetaType::QDateTime) date = v.toDateTime().date();
-            else if (v.typeId() == QMetaType::QDate) date = v.toDate();
+            if (v.typeId() == QMetaType::QDateTime)
+                date = v.toDateTime().date();
+            else if (v.typeId() == QMetaType::QDate)
+                date = v.toDate();
             else if (v.typeId() == QMetaType::QString)
                 date = store::parse_date_text(v.toString()).value_or(QDate());
             box->setDate(date.isValid() ? date : box->minimumDate());
@@ -189,7 +197,8 @@ void DataSource::mark_dirty(QWidget* control) {
 void DataSource::store_pending(bool reshow_on_failure) {
     if (!rs_) return;
     bool any = false;
-    for (const auto& b : bindings_) any = any || b.dirty;
+    for (const auto& b : bindings_)
+        any = any || b.dirty;
     if (!any) return;
     auto drop_changes = [this] {
         for (auto& b : bindings_) {

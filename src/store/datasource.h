@@ -20,12 +20,12 @@ class QComboBox;
 
 class DataSource : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit DataSource(QObject* parent = nullptr);
     ~DataSource() override;
 
-    QString DatabaseName;  // the data file's path
-    QString RecordSource;  // a query text or a table's name
+    QString DatabaseName; // the data file's path
+    QString RecordSource; // a query text or a table's name
     QVariantList Parameters;
 
     // Re-runs the query and makes the first row current (storing the row it leaves).
@@ -54,7 +54,7 @@ public:
     // Called with a failure of the store made when the source goes away (it cannot throw there).
     static inline std::function<void(const std::exception&)> on_unload_failure;
 
-private:
+  private:
     struct Binding {
         QPointer<QWidget> control;
         QString field;
@@ -63,8 +63,8 @@ private:
         std::function<void(const QVariant&)> show;
         std::function<QVariant()> value;
     };
-    void add_binding(QWidget* control, const QString& field, std::function<void(const QVariant&)> show,
-                     std::function<QVariant()> value);
+    void add_binding(QWidget* control, const QString& field,
+                     std::function<void(const QVariant&)> show, std::function<QVariant()> value);
     void mark_dirty(QWidget* control);
     // Stores the changed fields; on failure drops them and, when asked, shows the row as stored.
     void store_pending(bool reshow_on_failure = true);

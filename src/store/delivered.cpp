@@ -20,7 +20,8 @@ using Fields = std::vector<std::pair<const char*, QVariant>>;
 void add_row(const std::shared_ptr<Database>& db, const QString& table, const Fields& fields) {
     Recordset rs(db, table);
     rs.add_new();
-    for (const auto& [name, value] : fields) rs.set(name, value);
+    for (const auto& [name, value] : fields)
+        rs.set(name, value);
     rs.update();
 }
 
@@ -28,11 +29,8 @@ void write_delivered_rows(const std::shared_ptr<Database>& db, int product_no,
                           const std::vector<UserSpec>& users) {
     // Ids run 1, 2, 3 in table order and 3 is internet mail: the windows rely on both.
     const std::pair<const char*, int> mail_systems[] = {
-        {"Workgroup Mail", 1},
-        {"Microsoft Exchange", 2},
-        {"Internet Mail (POP3/SMTP)", 3},
-        {"EUDORA Mail", 1},
-        {"Profile Mail", 2},
+        {"Workgroup Mail", 1}, {"Microsoft Exchange", 2}, {"Internet Mail (POP3/SMTP)", 3},
+        {"EUDORA Mail", 1},    {"Profile Mail", 2},
     };
     int id = 1;
     for (const auto& [name, type] : mail_systems)
@@ -54,10 +52,12 @@ void write_delivered_rows(const std::shared_ptr<Database>& db, int product_no,
              {"stopbits", "1"},
              {"protocal", "-1"}});
 
+    add_row(
+        db, "msgfiles",
+        {{"id", 181},
+         {"text01", "Thank you for calling Notavo!  Please leave your message after the tone."}});
     add_row(db, "msgfiles",
-            {{"id", 181},
-             {"text01", "Thank you for calling Notavo!  Please leave your message after the tone."}});
-    add_row(db, "msgfiles", {{"id", 184}, {"text01", "Thank you.  Your message has been recorded."}});
+            {{"id", 184}, {"text01", "Thank you.  Your message has been recorded."}});
 
     const QVariant first_user = users.empty() ? QVariant() : QVariant(users.front().id);
     QVariant alert = first_user;
@@ -128,30 +128,33 @@ void write_user(const std::shared_ptr<Database>& db, const UserSpec& user) {
 
 // Takes the new file away again unless the maker finished.
 class NewFile {
-public:
+  public:
     explicit NewFile(QString path) : path_(std::move(path)) {}
     ~NewFile() {
         if (kept_) return;
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path_ + suffix);
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(path_ + suffix);
     }
     void keep() { kept_ = true; }
 
-private:
+  private:
     QString path_;
     bool kept_ = false;
 };
 
 void make_schema(const QString& path) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     char* message = nullptr;
-    if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, &message);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, &message);
     if (rc == SQLITE_OK) {
         const QByteArray script = QByteArray("BEGIN;") + schema_sql() + "COMMIT;";
         rc = sqlite3_exec(raw, script.constData(), nullptr, nullptr, &message);
     }
-    const QString detail = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString detail =
+        message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc));
     sqlite3_free(message);
     sqlite3_close_v2(raw);
     if (rc != SQLITE_OK)
@@ -181,7 +184,8 @@ void create_data_file(const QString& path, int product_no, const std::vector<Use
         auto db = Database::open(path);
         Transaction tx(*db);
         write_delivered_rows(db, product_no, users);
-        for (const auto& user : users) write_user(db, user);
+        for (const auto& user : users)
+            write_user(db, user);
         tx.commit();
     }
     guard.keep();

@@ -14,7 +14,8 @@ void write_seed_rows(Database& db, const QString& people_id, const SeedOptions& 
             rs.set("schID", n);
             rs.set("Peopleid", people_id);
             rs.set("schdname", QStringLiteral("Schedule ") + QString::number(n));
-            for (const char* day : {"mon", "tue", "wed", "thu", "fri"}) rs.set(day, true);
+            for (const char* day : {"mon", "tue", "wed", "thu", "fri"})
+                rs.set(day, true);
             rs.set("starttime", QStringLiteral("12:00 AM"));
             rs.set("endtime", QStringLiteral("11:45 PM"));
             rs.set("Startdate", QStringLiteral("01/01/96"));

@@ -9,9 +9,9 @@ namespace store {
 inline const QString any_originator = QStringLiteral("**ANY EMAIL ORIGINATOR**");
 
 struct SeedOptions {
-    bool pagersend = false;      // the first-time user form sets it
-    bool write_onhold = true;    // the first-time user form leaves onhold unwritten
-    std::optional<int> pollmin;  // none: not written
+    bool pagersend = false;     // the first-time user form sets it
+    bool write_onhold = true;   // the first-time user form leaves onhold unwritten
+    std::optional<int> pollmin; // none: not written
 };
 
 // The eleven SchInterval rows (schID -1 to 9, in that order) and the peoplefilter row of a new

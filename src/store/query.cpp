@@ -5,23 +5,28 @@ namespace store::detail {
 
 namespace {
 
-// Case-folded hash of a name, without building a folded copy.
-QChar as_qchar(QChar c) { return c; }
-QChar as_qchar(char c) { return QChar(QLatin1Char(c)); }
+QChar as_qchar(QChar c) {
+    return c;
+}
+QChar as_qchar(QLatin1Char c) {
+    return QChar(c);
+}
 
+char16_t folded(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 128) return (u >= 'A' && u <= 'Z') ? char16_t(u + ('a' - 'A')) : u;
+    return c.toCaseFolded().unicode();
+}
+
+// Case-folded hash of a name from its length and three of its characters: a table's forty
+// names spread well enough, and a lookup costs the same for long names as for short ones.
 template <typename View> std::size_t folded_hash(View name) {
-    std::size_t h = 1469598103934665603ull;
-    for (auto element : name) {
-        const QChar c = as_qchar(element);
-        char16_t u = c.unicode();
-        if (u < 128) {
-            if (u >= 'A' && u <= 'Z') u = char16_t(u + ('a' - 'A'));
-        } else {
-            u = c.toCaseFolded().unicode();
-        }
-        h = (h ^ u) * 1099511628211ull;
-    }
-    return h;
+    const auto n = std::size_t(name.size());
+    if (n == 0) return 0;
+    const std::size_t first = folded(as_qchar(name[0]));
+    const std::size_t middle = folded(as_qchar(name[qsizetype(n / 2)]));
+    const std::size_t last = folded(as_qchar(name[qsizetype(n - 1)]));
+    return (n * 0x9E3779B1u) ^ (first * 31) ^ (middle * 1031) ^ (last * 65537);
 }
 
 const QString rowid_alias = QStringLiteral("notavo_rowid");
@@ -31,7 +36,8 @@ const QString rowid_alias = QStringLiteral("notavo_rowid");
 Columns::Columns(std::vector<QString> names, std::vector<ColumnKind> kinds, int rowid)
     : names_(std::move(names)), kinds_(std::move(kinds)), rowid_(rowid) {
     std::size_t size = 8;
-    while (size < names_.size() * 2) size *= 2;
+    while (size < names_.size() * 2)
+        size *= 2;
     slots_.assign(size, 0);
     for (std::size_t i = 0; i < names_.size(); ++i) {
         std::size_t at = folded_hash(QStringView(names_[i])) & (size - 1);
@@ -64,7 +70,8 @@ bool same_name(const QString& column, QLatin1StringView name) {
     for (qsizetype i = 0; i < name.size(); ++i) {
         char16_t x = a[i].unicode();
         unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 128 || y >= 128) return QStringView(column).compare(name, Qt::CaseInsensitive) == 0;
+        if (x >= 128 || y >= 128)
+            return QStringView(column).compare(name, Qt::CaseInsensitive) == 0;
         if (x >= 'A' && x <= 'Z') x = char16_t(x + 32);
         if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
         if (x != y) return false;
@@ -85,9 +92,13 @@ template <typename View> int Columns::find_in(View name) const {
     return -1;
 }
 
-int Columns::find(QStringView name) const { return find_in(name); }
+int Columns::find(QStringView name) const {
+    return find_in(name);
+}
 
-int Columns::find(QLatin1StringView name) const { return find_in(name); }
+int Columns::find(QLatin1StringView name) const {
+    return find_in(name);
+}
 
 QString quote_identifier(const QString& name) {
     QString quoted = name;
@@ -114,10 +125,10 @@ QueryPlan plan_query(const QString& query) {
     static const QRegularExpression table_alone(QStringLiteral(R"(^\s*)") + ident +
                                                     QStringLiteral(R"(\s*;?\s*$)"),
                                                 QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression select_star(
-        QStringLiteral(R"(^\s*select\s+\*\s+from\s+)") + ident + QStringLiteral(R"((.*?)\s*;?\s*$)"),
-        QRegularExpression::CaseInsensitiveOption |
-            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression select_star(QStringLiteral(R"(^\s*select\s+\*\s+from\s+)") +
+                                                    ident + QStringLiteral(R"((.*?)\s*;?\s*$)"),
+                                                QRegularExpression::CaseInsensitiveOption |
+                                                    QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression clause(QStringLiteral(R"(^(\s+(where|order)\b.*)?$)"),
                                            QRegularExpression::CaseInsensitiveOption |
                                                QRegularExpression::DotMatchesEverythingOption);
@@ -134,7 +145,8 @@ QueryPlan plan_query(const QString& query) {
     if (auto m = table_alone.match(query); m.hasMatch() && m.captured(1).toLower() != "select") {
         plan.table = unquote(m.captured(1));
         single = true;
-    } else if (auto s = select_star.match(query); s.hasMatch() && clause.match(s.captured(2)).hasMatch()) {
+    } else if (auto s = select_star.match(query);
+               s.hasMatch() && clause.match(s.captured(2)).hasMatch()) {
         plan.table = unquote(s.captured(1));
         rest = s.captured(2).trimmed();
         single = true;
@@ -148,7 +160,8 @@ QueryPlan plan_query(const QString& query) {
             "SELECT *, rowid AS " + rowid_alias + " FROM " + plan.quoted_table + " WHERE rowid = ?";
     } else {
         QString sql = query.trimmed();
-        while (sql.endsWith(';')) sql.chop(1);
+        while (sql.endsWith(';'))
+            sql.chop(1);
         plan.run_sql = sql;
         plan.count_sql = "SELECT count(*) FROM (" + sql + ")";
     }

@@ -12,7 +12,7 @@ namespace store::detail {
 
 // The columns of a statement, looked up by name without regard to case and without allocating.
 class Columns {
-public:
+  public:
     Columns(std::vector<QString> names, std::vector<ColumnKind> kinds, int rowid);
     int find(QStringView name) const;       // -1 when absent
     int find(QLatin1StringView name) const; // the same for ASCII names
@@ -24,7 +24,7 @@ public:
     int rowid() const { return rowid_; }
     const std::vector<QString>& names() const { return names_; }
 
-private:
+  private:
     template <typename View> int find_in(View name) const;
     std::vector<QString> names_;
     std::vector<ColumnKind> kinds_;

@@ -14,14 +14,14 @@ AppError no_current_record() {
 }
 
 class Lease {
-public:
+  public:
     Lease(Database& db, const QString& sql) : db_(db), stmt_(db.acquire(sql)) {}
     ~Lease() { db_.release(stmt_); }
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
     sqlite3_stmt* get() const { return stmt_; }
 
-private:
+  private:
     Database& db_;
     sqlite3_stmt* stmt_;
 };
@@ -38,7 +38,8 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& query, const Q
     try {
         if (params_.size() > sqlite3_bind_parameter_count(stmt_))
             throw AppError(err::General, QStringLiteral("Too many parameters for the query."));
-        for (int i = 0; i < params_.size(); ++i) bind_value(stmt_, i + 1, params_[i]);
+        for (int i = 0; i < params_.size(); ++i)
+            bind_value(stmt_, i + 1, params_[i]);
         columns_ = db_->result_columns(*plan_, stmt_);
     } catch (...) {
         db_->give_back(plan_->idle_run, stmt_);
@@ -49,7 +50,9 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& query, const Q
 Recordset::Recordset(const QString& path, const QString& query, const QVariantList& params)
     : Recordset(Database::open(path), query, params) {}
 
-Recordset::~Recordset() { close(); }
+Recordset::~Recordset() {
+    close();
+}
 
 void Recordset::start() const {
     if (source_ == Source::Fresh) self().first_step();
@@ -137,7 +140,8 @@ void Recordset::park() {
     row_.clear();
     if (!current_deleted_) {
         row_.reserve(std::size_t(n));
-        for (int i = 0; i < n; ++i) row_.push_back(store::detail::raw_column(stmt_, i));
+        for (int i = 0; i < n; ++i)
+            row_.push_back(store::detail::raw_column(stmt_, i));
     }
     keys_.clear();
     ahead_.clear();
@@ -148,7 +152,8 @@ void Recordset::park() {
         } else {
             std::vector<QVariant> r;
             r.reserve(std::size_t(n));
-            for (int i = 0; i < n; ++i) r.push_back(store::detail::raw_column(stmt_, i));
+            for (int i = 0; i < n; ++i)
+                r.push_back(store::detail::raw_column(stmt_, i));
             ahead_.push_back(std::move(r));
         }
     }
@@ -173,7 +178,8 @@ bool Recordset::fetch(qint64 rowid) {
     const int n = sqlite3_column_count(lease.get());
     if (n != columns_->result_size()) columns_ = db_->result_columns(*plan_, lease.get());
     row_.resize(std::size_t(n));
-    for (int i = 0; i < n; ++i) row_[std::size_t(i)] = store::detail::raw_column(lease.get(), i);
+    for (int i = 0; i < n; ++i)
+        row_[std::size_t(i)] = store::detail::raw_column(lease.get(), i);
     return true;
 }
 
@@ -275,7 +281,9 @@ void Recordset::move_last() {
     throw no_current_record();
 }
 
-int Recordset::column_index(QStringView name) const { return columns_->find(name); }
+int Recordset::column_index(QStringView name) const {
+    return columns_->find(name);
+}
 
 QVariant Recordset::column_value(int index) const {
     const ColumnKind kind = columns_->kind(index);
@@ -324,9 +332,13 @@ bool Recordset::has_current_row() const {
     return source_ != Source::End && !current_deleted_;
 }
 
-QString Recordset::text(const QString& name) const { return store::text_of(field(name)); }
+QString Recordset::text(const QString& name) const {
+    return store::text_of(field(name));
+}
 
-QString Recordset::text(const char* name) const { return store::text_of(field(name)); }
+QString Recordset::text(const char* name) const {
+    return store::text_of(field(name));
+}
 
 void Recordset::edit() {
     require_table();
@@ -345,7 +357,9 @@ void Recordset::set(const QString& name, const QVariant& value) {
     set_at(column_index(name), value);
 }
 
-void Recordset::set(const char* name, const QVariant& value) { set_at(column_index(name), value); }
+void Recordset::set(const char* name, const QVariant& value) {
+    set_at(column_index(name), value);
+}
 
 void Recordset::set_at(int index, const QVariant& value) {
     if (index < 0)
@@ -384,7 +398,8 @@ void Recordset::update() {
         {
             Lease lease(*db_, sql);
             int n = 1;
-            for (const auto& entry : pending_) bind_value(lease.get(), n++, entry.second);
+            for (const auto& entry : pending_)
+                bind_value(lease.get(), n++, entry.second);
             sqlite3_bind_int64(lease.get(), n, current_rowid_);
             const int rc = sqlite3_step(lease.get());
             if (rc != SQLITE_DONE) throw db_->error(rc, "update " + table_);
@@ -419,7 +434,8 @@ void Recordset::update() {
     {
         Lease lease(*db_, sql);
         int n = 1;
-        for (const auto& entry : pending_) bind_value(lease.get(), n++, entry.second);
+        for (const auto& entry : pending_)
+            bind_value(lease.get(), n++, entry.second);
         const int rc = sqlite3_step(lease.get());
         if (rc != SQLITE_DONE) throw db_->error(rc, "insert " + table_);
     }

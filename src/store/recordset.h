@@ -11,7 +11,7 @@
 #include <optional>
 
 class Recordset {
-public:
+  public:
     // The query is "select * from <table> [where ...] [order by ...]" or a table's name alone;
     // values the user typed or chose go in params, bound to the '?' placeholders.
     Recordset(std::shared_ptr<Database> db, const QString& query, const QVariantList& params = {});
@@ -23,7 +23,7 @@ public:
 
     // Number of rows the query selects, right from the start (adjusted by add and delete).
     int count();
-    bool at_end() const; // past the last row (also when there is no row)
+    bool at_end() const;   // past the last row (also when there is no row)
     bool at_start() const; // before the first row (also when there is no row)
     void move_first();
     void move_next();
@@ -45,14 +45,14 @@ public:
     bool is_null(const char* name) const { return !field(name).isValid(); }
     QString text(const char* name) const;
 
-    void edit();                                   // begin changing the current row
-    void add_new();                                // begin a new row
+    void edit();                                          // begin changing the current row
+    void add_new();                                       // begin a new row
     void set(const QString& name, const QVariant& value); // an invalid QVariant stores Null
     void set(const char* name, const QVariant& value);
-    void update();                                 // store the changed or added row
+    void update(); // store the changed or added row
     void cancel_update();
     bool editing() const { return mode_ != Mode::None; }
-    void remove();                                 // delete the current row
+    void remove(); // delete the current row
     void close();
 
     // The counter of the row added by the last update() of an add_new().
@@ -60,7 +60,7 @@ public:
     const QString& table() const { return table_; }
     std::shared_ptr<Database> database() const { return db_; }
 
-private:
+  private:
     friend class Database;
     enum class Mode { None, Edit, Add };
     // Fresh: the statement is bound but not yet stepped (the first use steps it).

@@ -15,14 +15,18 @@ TEST(ConvertText, TimesOfDay) {
         std::optional<QTime> time;
     };
     const Case cases[] = {
-        {"12:00 AM", QTime(0, 0)},      {"12:15 am", QTime(0, 15)},   {"11:45 PM", QTime(23, 45)},
-        {"12:00 PM", QTime(12, 0)},     {"1:05 pm", QTime(13, 5)},    {"01:00:30 PM", QTime(13, 0, 30)},
-        {"13:05", QTime(13, 5)},        {"0:00", QTime(0, 0)},        {"7 AM", QTime(7, 0)},
-        {" 9:30  A.M. ", QTime(9, 30)}, {"13:05 PM", std::nullopt},   {"0:30 AM", std::nullopt},
-        {"24:00", std::nullopt},        {"9:5", std::nullopt},        {"12:60 AM", std::nullopt},
-        {"noon", std::nullopt},         {"", std::nullopt},           {"7", std::nullopt},
+        {"12:00 AM", QTime(0, 0)},   {"12:15 am", QTime(0, 15)},
+        {"11:45 PM", QTime(23, 45)}, {"12:00 PM", QTime(12, 0)},
+        {"1:05 pm", QTime(13, 5)},   {"01:00:30 PM", QTime(13, 0, 30)},
+        {"13:05", QTime(13, 5)},     {"0:00", QTime(0, 0)},
+        {"7 AM", QTime(7, 0)},       {" 9:30  A.M. ", QTime(9, 30)},
+        {"13:05 PM", std::nullopt},  {"0:30 AM", std::nullopt},
+        {"24:00", std::nullopt},     {"9:5", std::nullopt},
+        {"12:60 AM", std::nullopt},  {"noon", std::nullopt},
+        {"", std::nullopt},          {"7", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(parse_time_text(c.text), c.time) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(parse_time_text(c.text), c.time) << c.text;
 }
 
 TEST(ConvertText, DatesWithTwoDigitYearsOnTheWindow) {
@@ -31,22 +35,34 @@ TEST(ConvertText, DatesWithTwoDigitYearsOnTheWindow) {
         std::optional<QDate> date;
     };
     const Case cases[] = {
-        {"01/01/96", QDate(1996, 1, 1)},  {"12/31/99", QDate(1999, 12, 31)},
-        {"1/1/00", QDate(2000, 1, 1)},    {"6/15/29", QDate(2029, 6, 15)},
-        {"6/15/30", QDate(1930, 6, 15)},  {"1/1/1996", QDate(1996, 1, 1)},
-        {"1996-01-01", QDate(1996, 1, 1)}, {"1996/1/1", QDate(1996, 1, 1)},
-        {"2/29/00", QDate(2000, 2, 29)},  {"2/29/99", std::nullopt},
-        {"13/01/96", std::nullopt},       {"1/1/196", std::nullopt},
-        {"1/1", std::nullopt},            {"1/1-96", std::nullopt},
-        {"today", std::nullopt},          {"", std::nullopt},
+        {"01/01/96", QDate(1996, 1, 1)},
+        {"12/31/99", QDate(1999, 12, 31)},
+        {"1/1/00", QDate(2000, 1, 1)},
+        {"6/15/29", QDate(2029, 6, 15)},
+        {"6/15/30", QDate(1930, 6, 15)},
+        {"1/1/1996", QDate(1996, 1, 1)},
+        {"1996-01-01", QDate(1996, 1, 1)},
+        {"1996/1/1", QDate(1996, 1, 1)},
+        {"2/29/00", QDate(2000, 2, 29)},
+        {"2/29/99", std::nullopt},
+        {"13/01/96", std::nullopt},
+        {"1/1/196", std::nullopt},
+        {"1/1", std::nullopt},
+        {"1/1-96", std::nullopt},
+        {"today", std::nullopt},
+        {"", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(parse_date_text(c.text), c.date) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(parse_date_text(c.text), c.date) << c.text;
 }
 
 TEST(ConvertText, DatesWithTimes) {
-    EXPECT_EQ(parse_datetime_text("12/31/99 11:45 PM"), QDateTime(QDate(1999, 12, 31), QTime(23, 45)));
-    EXPECT_EQ(parse_datetime_text("1999-12-31 23:45:00"), QDateTime(QDate(1999, 12, 31), QTime(23, 45)));
-    EXPECT_EQ(parse_datetime_text("1999-12-31T23:45:00"), QDateTime(QDate(1999, 12, 31), QTime(23, 45)));
+    EXPECT_EQ(parse_datetime_text("12/31/99 11:45 PM"),
+              QDateTime(QDate(1999, 12, 31), QTime(23, 45)));
+    EXPECT_EQ(parse_datetime_text("1999-12-31 23:45:00"),
+              QDateTime(QDate(1999, 12, 31), QTime(23, 45)));
+    EXPECT_EQ(parse_datetime_text("1999-12-31T23:45:00"),
+              QDateTime(QDate(1999, 12, 31), QTime(23, 45)));
     EXPECT_EQ(parse_datetime_text("12:00 AM"), QDateTime(store::time_only_date, QTime(0, 0)));
     EXPECT_EQ(parse_datetime_text("01/01/96"), QDateTime(QDate(1996, 1, 1), QTime(0, 0)));
     EXPECT_EQ(parse_datetime_text("12/31/99 noon"), std::nullopt);
@@ -102,9 +118,10 @@ TEST(ConvertStored, ValuesTakeTheFormOfTheirColumn) {
 TEST(ConvertStored, WhatCannotConvertIsRefused) {
     using K = ColumnKind;
     const std::pair<QVariant, K> cases[] = {
-        {"abc", K::Integer},  {"", K::Integer},         {"maybe", K::YesNo}, {"", K::YesNo},
-        {"13/45/99", K::DateTime}, {"soon", K::DateTime}, {QDate(1996, 1, 1), K::YesNo},
-        {"1e400", K::Integer},
+        {"abc", K::Integer},           {"", K::Integer},
+        {"maybe", K::YesNo},           {"", K::YesNo},
+        {"13/45/99", K::DateTime},     {"soon", K::DateTime},
+        {QDate(1996, 1, 1), K::YesNo}, {"1e400", K::Integer},
     };
     for (const auto& [value, kind] : cases) {
         QString text;

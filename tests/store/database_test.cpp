@@ -39,7 +39,8 @@ TEST(DatabaseOpen, RefusesWhatIsNotAnExistingDataFileAndCreatesNothing) {
     };
     for (const auto& c : cases) {
         QString message;
-        EXPECT_EQ(error_number([&] { Database::open(c.path); }, &message), c.number) << c.path.toStdString();
+        EXPECT_EQ(error_number([&] { Database::open(c.path); }, &message), c.number)
+            << c.path.toStdString();
         if (!c.text.isEmpty())
             EXPECT_EQ(message, c.text);
         else
@@ -115,7 +116,9 @@ TEST(DatabaseErrors, TextsNeverCarryBoundValues) {
     const QString secret = "pw-7731-secret";
     QString message;
     error_number(
-        [&] { db->exec("INSERT INTO people (id, pop3password) VALUES (?, ?)", {"100", secret}); },
+        [&] {
+            db->exec("INSERT INTO people (id, pop3password) VALUES (?, ?)", {"100", secret});
+        },
         &message);
     EXPECT_FALSE(message.isEmpty());
     EXPECT_FALSE(message.contains(secret)) << message.toStdString();
@@ -184,9 +187,10 @@ TEST(DatabaseStatements, BoundValuesTakeTheStoredForms) {
     DataDir data({{"Ann", "100", "1234", true}});
     auto db = data.open();
     // A date, a time, a yes/no and a number of digits compare with what the layer stored.
-    EXPECT_EQ(db->scalar("select count(*) from SchInterval where startdate = ?", {QDate(1996, 1, 1)})
-                  .toInt(),
-              11);
+    EXPECT_EQ(
+        db->scalar("select count(*) from SchInterval where startdate = ?", {QDate(1996, 1, 1)})
+            .toInt(),
+        11);
     EXPECT_EQ(
         db->scalar("select count(*) from SchInterval where endtime = ?", {QTime(23, 45)}).toInt(),
         11);

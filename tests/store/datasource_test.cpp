@@ -14,7 +14,7 @@ using storetest::RawFile;
 namespace {
 
 class DataSourceTest : public ::testing::Test {
-protected:
+  protected:
     DataSourceTest()
         : data({{"Ann", "101", "1111"}, {"Bob", "102", "2222"}, {"Cy", "103", "3333"}}),
           server(data.path()) {

@@ -34,7 +34,8 @@ TEST(DeliveredFile, ComesWithItsRowsAndIsReadyForTheWriteAheadLog) {
     // Mail systems: ids 1, 2, 3 ... in table order, 3 being internet mail.
     const QStringList ids = raw.column("select id from emailservice order by rowid");
     ASSERT_GE(ids.size(), 3);
-    for (int i = 0; i < ids.size(); ++i) EXPECT_EQ(ids[i], QString::number(i + 1));
+    for (int i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(ids[i], QString::number(i + 1));
     EXPECT_EQ(raw.one("select type from emailservice where id = 3"), "3");
     EXPECT_EQ(raw.one("select count(*) from emailservice where description = 'Microsoft Exchange' "
                       "and type = 2"),
@@ -124,7 +125,7 @@ TEST(DataFileMaker, MakesTheFolderAndTheFileAndNeverOverwrites) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/demo/data/notavo.mdb";
     ToolRun made = newdata({path, "--product", "310", "--user", "Demo Supervisor", "100", "1234",
-                        "--supervisor", "--user", "Ann", "101", "0007"});
+                            "--supervisor", "--user", "Ann", "101", "0007"});
     ASSERT_EQ(made.code, 0) << made.output.toStdString();
     {
         RawFile raw(path);

@@ -1,5 +1,5 @@
-#include "store/newuser.h"
 #include "store/convert.h"
+#include "store/newuser.h"
 #include "store/recordset.h"
 #include "store_testing.h"
 
@@ -24,8 +24,10 @@ TEST(SeedRows, ElevenSchedulesInOrderAndTheFilterRow) {
             EXPECT_EQ(rs.field(day), QVariant(true)) << day;
         for (const char* day : {"sun", "sat", "alldates", "faxsend", "callsend", "emailsend"})
             EXPECT_EQ(rs.field(day), QVariant(false)) << day;
-        EXPECT_EQ(rs.field("starttime").toDateTime(), QDateTime(store::time_only_date, QTime(0, 0)));
-        EXPECT_EQ(rs.field("endtime").toDateTime(), QDateTime(store::time_only_date, QTime(23, 45)));
+        EXPECT_EQ(rs.field("starttime").toDateTime(),
+                  QDateTime(store::time_only_date, QTime(0, 0)));
+        EXPECT_EQ(rs.field("endtime").toDateTime(),
+                  QDateTime(store::time_only_date, QTime(23, 45)));
         EXPECT_EQ(rs.field("startdate").toDateTime().date(), QDate(1996, 1, 1));
         EXPECT_EQ(rs.field("enddate").toDateTime().date(), QDate(1999, 12, 31));
         EXPECT_EQ(rs.field("active"), QVariant(false));

@@ -99,7 +99,8 @@ TEST(RecordsetQueries, WalkingVisitsEveryRowOnceInOrder) {
     Recordset rs(data.open(), "select * from SchInterval where Peopleid = ? order by schID",
                  {"103"});
     std::vector<int> seen;
-    for (; !rs.at_end(); rs.move_next()) seen.push_back(rs.field("schID").toInt());
+    for (; !rs.at_end(); rs.move_next())
+        seen.push_back(rs.field("schID").toInt());
     EXPECT_EQ(seen, std::vector<int>({-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(error_number([&] { rs.move_next(); }), err::NoCurrentRecord);
 
@@ -282,7 +283,8 @@ TEST(RecordsetStore, AFailedStoreLeavesTheFileAsItWas) {
 TEST(RecordsetStore, DeletingWhileWalking) {
     DataDir data;
     auto db = data.open();
-    for (int i = 0; i < 10; ++i) add_contact(db, i % 2 ? "1" : "2", QString("Name %1").arg(i));
+    for (int i = 0; i < 10; ++i)
+        add_contact(db, i % 2 ? "1" : "2", QString("Name %1").arg(i));
     Recordset rs(db, "select * from peoplelist order by listname");
     int visited = 0;
     for (; !rs.at_end(); rs.move_next()) {
@@ -318,7 +320,8 @@ TEST(RecordsetStore, ChangingRowsWhileWalkingAnIndexedOrder) {
 TEST(RecordsetStore, AddingWhileWalkingTheSameTableEnds) {
     DataDir data;
     auto db = data.open();
-    for (int i = 0; i < 3; ++i) add_contact(db, "1", QString("N%1").arg(i));
+    for (int i = 0; i < 3; ++i)
+        add_contact(db, "1", QString("N%1").arg(i));
     Recordset rs(db, "select * from peoplelist");
     Recordset adder(db, "peoplelist");
     int visited = 0;

@@ -7,13 +7,15 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <sqlite3.h>
 
 // Readable failure messages for the values the tests compare.
-static inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+static inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 static inline void PrintTo(const QVariant& v, std::ostream* os) {
     if (!v.isValid())
         *os << "Null";
@@ -27,7 +29,7 @@ static inline void PrintTo(const QStringList& l, std::ostream* os) {
 namespace storetest {
 
 class RawFile {
-public:
+  public:
     explicit RawFile(const QString& path) {
         sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_busy_timeout(db_, 2000);
@@ -69,13 +71,13 @@ public:
         return rows.isEmpty() ? QStringLiteral("<none>") : rows.front();
     }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
 };
 
 // A folder with a delivered data file made for the test.
 class DataDir {
-public:
+  public:
     explicit DataDir(int product_no = 100, std::vector<store::UserSpec> users = {}) {
         store::create_data_file(path(), product_no, users);
     }
@@ -84,7 +86,7 @@ public:
     QString path() const { return dir_.path() + "/notavo.mdb"; }
     std::shared_ptr<Database> open() const { return Database::open(path()); }
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 
