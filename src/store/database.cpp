@@ -210,19 +210,6 @@ void Database::release(sqlite3_stmt* stmt) {
 
 namespace {
 
-// Gives a borrowed statement back however the caller leaves.
-class Lease {
-  public:
-    Lease(Database& db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
-    ~Lease() { db_.release(stmt_); }
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    sqlite3_stmt* get() const { return stmt_; }
-
-  private:
-    Database& db_;
-    sqlite3_stmt* stmt_;
-};
 
 void bind_all(sqlite3_stmt* stmt, const QVariantList& params) {
     if (params.size() > sqlite3_bind_parameter_count(stmt))
@@ -234,7 +221,7 @@ void bind_all(sqlite3_stmt* stmt, const QVariantList& params) {
 } // namespace
 
 void Database::exec(const QString& sql, const QVariantList& params) {
-    Lease lease(*this, acquire(sql));
+    StatementLease lease(*this, sql);
     bind_all(lease.get(), params);
     if (!sqlite3_stmt_readonly(lease.get())) park_cursors();
     int rc;
@@ -245,7 +232,7 @@ void Database::exec(const QString& sql, const QVariantList& params) {
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params) {
-    Lease lease(*this, acquire(sql));
+    StatementLease lease(*this, sql);
     bind_all(lease.get(), params);
     if (!sqlite3_stmt_readonly(lease.get())) park_cursors();
     const int rc = sqlite3_step(lease.get());
@@ -278,8 +265,8 @@ const Database::TableInfo& Database::table_info(const QString& table) {
     auto it = tables_.find(key);
     if (it != tables_.end() && !it->second->stale) return *it->second;
     TableInfo info;
-    Lease lease(*this,
-                acquire("PRAGMA table_info(" + store::detail::quote_identifier(table) + ")"));
+    StatementLease lease(*this,
+                         "PRAGMA table_info(" + store::detail::quote_identifier(table) + ")");
     int rc;
     while ((rc = sqlite3_step(lease.get())) == SQLITE_ROW) {
         const QString name = store::detail::raw_column(lease.get(), 1).toString();

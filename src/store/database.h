@@ -93,6 +93,20 @@ class Database : public std::enable_shared_from_this<Database> {
 // Binds a value to a statement parameter in the data file's stored form.
 void bind_value(sqlite3_stmt* stmt, int index, const QVariant& value);
 
+// A statement borrowed from the pool for one use, given back however the caller leaves.
+class StatementLease {
+  public:
+    StatementLease(Database& db, const QString& sql) : db_(db), stmt_(db.acquire(sql)) {}
+    ~StatementLease() { db_.release(stmt_); }
+    StatementLease(const StatementLease&) = delete;
+    StatementLease& operator=(const StatementLease&) = delete;
+    sqlite3_stmt* get() const { return stmt_; }
+
+  private:
+    Database& db_;
+    sqlite3_stmt* stmt_;
+};
+
 // A scoped write transaction: commits on commit(), rolls back when left otherwise.
 // Inside another transaction it is a savepoint of that one.
 class Transaction {

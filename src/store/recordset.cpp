@@ -13,18 +13,6 @@ AppError no_current_record() {
     return AppError(err::NoCurrentRecord, QStringLiteral("No current record."));
 }
 
-class Lease {
-  public:
-    Lease(Database& db, const QString& sql) : db_(db), stmt_(db.acquire(sql)) {}
-    ~Lease() { db_.release(stmt_); }
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    sqlite3_stmt* get() const { return stmt_; }
-
-  private:
-    Database& db_;
-    sqlite3_stmt* stmt_;
-};
 
 } // namespace
 
@@ -396,7 +384,7 @@ void Recordset::update() {
         db_->park_cursors();
         int changes = 0;
         {
-            Lease lease(*db_, sql);
+            StatementLease lease(*db_, sql);
             int n = 1;
             for (const auto& entry : pending_)
                 bind_value(lease.get(), n++, entry.second);
@@ -432,7 +420,7 @@ void Recordset::update() {
     }
     db_->park_cursors();
     {
-        Lease lease(*db_, sql);
+        StatementLease lease(*db_, sql);
         int n = 1;
         for (const auto& entry : pending_)
             bind_value(lease.get(), n++, entry.second);
@@ -456,7 +444,7 @@ void Recordset::remove() {
     cancel_update();
     db_->park_cursors();
     {
-        Lease lease(*db_, "DELETE FROM " + plan_->quoted_table + " WHERE rowid = ?");
+        StatementLease lease(*db_, "DELETE FROM " + plan_->quoted_table + " WHERE rowid = ?");
         sqlite3_bind_int64(lease.get(), 1, current_rowid_);
         const int rc = sqlite3_step(lease.get());
         if (rc != SQLITE_DONE) throw db_->error(rc, "delete " + table_);
