@@ -1,33 +1,66 @@
 #pragma once
 // The Personal Setup main window: toolbar, menus, the four tabs and the status bar. It is the
 // one window whose closing ends the program.
+#include "personal/tabcontrol.h"
 #include "platform/forms.h"
 #include <QMainWindow>
+#include <array>
+#include <vector>
 
 class QAction;
-class QMenu;
-class QTabWidget;
-class QTimer;
+class QCalendarWidget;
+class QComboBox;
+class QFrame;
+class QGroupBox;
 class QLabel;
-class Toolbar;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QTimer;
 class DataSource;
+class DayPlanner;
+class Toolbar;
 
 class setup : public QMainWindow, public FormBase {
     Q_OBJECT
-public:
+  public:
     setup();
     ~setup() override;
     static QString form_name() { return QStringLiteral("setup"); }
 
     void Form_Load() override;
+    void Form_Resize();
+    // Runs when the window is asked to close; setting cancel keeps it open. Unless cancelled,
+    // it ends the program.
+    void Form_Unload(bool& cancel);
+    void menufileexit_Click();
+    void usertab_Click(int previous_tab);
+    void menuviewfilter_Click();
+    void menuviewschedule_Click();
+    void menuviewcommsetup_Click();
+    void menuviewdir_Click();
     void tmrmain_Timer();
+    void tmraddressbook_Timer();
+
+    // The schedule switch as shown: toolbar position 1's picture and tooltip and the Action
+    // menu item's caption follow it. It reaches the data file when the window closes.
+    bool schedule_on() const { return schedule_on_; }
+    void set_schedule_on(bool on);
 
     Toolbar* Toolbar1;
-    QTabWidget* usertab;
+    TabControl* usertab;
+    QWidget* Picture2;
     QLabel* MsgCountLbl;
+    std::array<QFrame*, 2> MsgBoxLine{};
+    std::array<QFrame*, 2> MsgBoxSide{};
     QTimer* tmrmain;
     QTimer* tmraddressbook;
     DataSource* datuser;
+    DataSource* datvoice;
 
     QMenu* menufile;
     QAction* menufileexit;
@@ -39,6 +72,7 @@ public:
     QAction* menuviewschedule;
     QAction* menuviewcommsetup;
     QAction* menuviewdir;
+    QAction* viewbar;
     QAction* viewadmin;
     QAction* viewpasswords;
     QAction* viewwizard;
@@ -48,5 +82,100 @@ public:
     QAction* menuhelpcontents;
     QAction* menuhelpsearch;
     QAction* menuhelptech;
+    QAction* menuhelpseperator;
     QAction* menuhelpabout;
+
+    // Filter tab.
+    QGroupBox* SSFrame1;
+    QLabel* Label4;
+    QListWidget* originatorlist;
+    QPushButton* addoriginator;
+    QPushButton* deloriginator;
+    QGroupBox* SSFrame2;
+    QLabel* origlabel;
+    QRadioButton* allemailbox;
+    QRadioButton* somemailbox;
+    QListWidget* subjectlist;
+    QPushButton* addsubjects;
+    QPushButton* delsubjects;
+
+    // Schedule tab.
+    QCalendarWidget* monthview;
+    DayPlanner* dayview;
+    QPushButton* SSCommand2;
+
+    // Communications tab.
+    QGroupBox* SSFrame3;
+    QLabel* Label18;
+    QLabel* Label17;
+    QTableWidget* Grid1;
+    QPushButton* SSCommand4;
+    QPushButton* SSCommand5;
+    QGroupBox* SSFrame5;
+    QLabel* Image1;
+    QLabel* Label7;
+    QLabel* Label19;
+    QLabel* Label6;
+    QLabel* lblextension;
+    QGroupBox* SSFrame6;
+    QPushButton* SSCommand6;
+
+    // Address Book tab.
+    QGroupBox* SSFrame7;
+    QListWidget* List1;
+    QPushButton* SSCommand1;
+    QPushButton* SSCommand3;
+    QGroupBox* SSFrame8;
+    QLabel* Label14;
+    QLineEdit* txtname;
+    QLabel* Label5;
+    QLineEdit* txtid;
+    QLabel* Label12;
+    QLineEdit* Text1;
+    QLabel* Label11;
+    QLineEdit* txtfax;
+    QLabel* Label8;
+    QLineEdit* txtemailaddress;
+    QLabel* Label2;
+    QPlainTextEdit* txtemailheader;
+    QLabel* Label3;
+    QPlainTextEdit* txtfaxheader;
+    QLabel* Label15;
+    QComboBox* combopagertype;
+    QLabel* Label9;
+    QLineEdit* txtpagernumber;
+    QLabel* Label13;
+    QComboBox* combopagerservice;
+    QLabel* Label1;
+    QComboBox* combomaxlength;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void build_menus();
+    void build_toolbar();
+    void build_status_bar(QWidget* parent);
+    void build_filter_tab();
+    void build_schedule_tab();
+    void build_communications_tab();
+    void build_address_book_tab();
+
+    void ArrangeTab();
+    void arrange_filter();
+    void arrange_schedule();
+    void arrange_communications();
+    void arrange_address_book();
+    void show_access_info();
+    // Selects a tab from the View menu: nothing when it is current already.
+    void view_tab(int tab, const char* label);
+    void show_tab_controls(int tab);
+    void store_polling(bool on);
+
+    bool schedule_on_ = true;
+    QWidget* tab_area_ = nullptr;
+    // The frames and controls lying directly on each tab.
+    std::array<std::vector<QWidget*>, 4> tab_controls_;
 };
