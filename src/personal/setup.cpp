@@ -174,6 +174,8 @@ setup::setup() {
     datvoice = named(new DataSource(this), "datvoice");
 
     set_schedule_on(true);
+    connect_commands();
+    connect_filters();
 }
 
 setup::~setup() = default;

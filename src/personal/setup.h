@@ -46,6 +46,20 @@ class setup : public QMainWindow, public FormBase {
     void tmrmain_Timer();
     void tmraddressbook_Timer();
 
+    // Commands of the toolbar and the menus (setup_commands.cpp).
+    void Toolbar1_ButtonClick(int position);
+    void menufileschedule_Click();
+    void commsendunimsg_Click();
+    void viewadmin_Click();
+    void viewemail_Click();
+    void viewpasswords_Click();
+    void viewvoicemail_Click();
+    void viewwizard_Click();
+    void menuhelpcontents_Click();
+    void menuhelpsearch_Click();
+    void menuhelptech_Click();
+    void menuhelpabout_Click();
+
     // The schedule switch as shown: toolbar position 1's picture and tooltip and the Action
     // menu item's caption follow it. It reaches the data file when the window closes.
     bool schedule_on() const { return schedule_on_; }
@@ -155,6 +169,9 @@ class setup : public QMainWindow, public FormBase {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void connect_commands(); // setup_commands.cpp
+    void connect_filters();  // the Filter tab's and the Communications tab's handlers
+    void switch_schedules(bool on);
     void build_menus();
     void build_toolbar();
     void build_status_bar(QWidget* parent);

@@ -6,4 +6,8 @@ void register_forms() {
     forms::register_placeholder("velk1", "The installation wizard");
     forms::register_placeholder("frmperson", "The first-time user form");
     forms::register_placeholder("wizard", "The Personal Setup Wizard");
+    forms::register_placeholder("unimsg", "The VavOridiza composer");
+    forms::register_placeholder("frmvoicemail", "The greeting recorder");
+    forms::register_placeholder("frmemailsch", "The e-mail download schedule editor");
+    forms::register_placeholder("techsupportbox", "The Technical Support window");
 }

@@ -1,0 +1,155 @@
+// The commands of the main window's toolbar and menus, and the schedule switch.
+#include "personal/setup.h"
+#include "platform/help.h"
+#include "platform/toolbar.h"
+#include "platform/ui.h"
+#include "startup/User.h"
+#include "startup/basCommon.h"
+#include "startup/frmpassword.h"
+#include "startup/helpdialog.h"
+#include "store/recordset.h"
+#include <QAction>
+#include <optional>
+
+namespace {
+
+const QString help_file = QStringLiteral("user.hlp");
+
+struct Placement {
+    double down;
+    double right;
+};
+
+// A window that is not built yet is put where the window will place itself (at an offset
+// from the main window, or centred); a built window places itself when it loads.
+QWidget* open_form(const QString& name, const setup* main, std::optional<Placement> at) {
+    QWidget* form = forms::get(name);
+    if (!dynamic_cast<FormBase*>(form)) {
+        if (at)
+            ui::place_at_offset(form, main, at->down, at->right);
+        else
+            ui::centre_on_screen(form);
+    }
+    return form;
+}
+
+// Sets onhold on each of the user's rows of a query; a row that fails is logged and the
+// others are still stored.
+void set_onhold(Trap& trap, const QString& query, bool onhold, bool row_required = false) {
+    std::unique_ptr<Recordset> rs;
+    if (!trap([&] {
+            rs = std::make_unique<Recordset>(User::data_path, query,
+                                             QVariantList{User::cur_user_id});
+            if (row_required && rs->at_end())
+                throw AppError(err::NoCurrentRecord, "No current record.");
+        }))
+        return;
+    while (!rs->at_end()) {
+        trap([&] {
+            rs->edit();
+            rs->set("onhold", onhold);
+            rs->update();
+        });
+        if (!trap([&] { rs->move_next(); })) break;
+    }
+}
+
+} // namespace
+
+void setup::connect_commands() {
+    connect(Toolbar1, &Toolbar::ButtonClick, this, &setup::Toolbar1_ButtonClick);
+    connect(menufileschedule, &QAction::triggered, this, &setup::menufileschedule_Click);
+    connect(commsendunimsg, &QAction::triggered, this, &setup::commsendunimsg_Click);
+    connect(viewadmin, &QAction::triggered, this, &setup::viewadmin_Click);
+    connect(viewemail, &QAction::triggered, this, &setup::viewemail_Click);
+    connect(viewpasswords, &QAction::triggered, this, &setup::viewpasswords_Click);
+    connect(viewvoicemail, &QAction::triggered, this, &setup::viewvoicemail_Click);
+    connect(viewwizard, &QAction::triggered, this, &setup::viewwizard_Click);
+    connect(menuhelpcontents, &QAction::triggered, this, &setup::menuhelpcontents_Click);
+    connect(menuhelpsearch, &QAction::triggered, this, &setup::menuhelpsearch_Click);
+    connect(menuhelptech, &QAction::triggered, this, &setup::menuhelptech_Click);
+    connect(menuhelpabout, &QAction::triggered, this, &setup::menuhelpabout_Click);
+}
+
+void setup::Toolbar1_ButtonClick(int position) {
+    Trap trap("setup_toolbar1_buttonclick ");
+    switch (position) {
+    case 1:
+        switch_schedules(!schedule_on());
+        break;
+    case 3:
+        trap([&] { ui::show_modal(open_form("unimsg", this, Placement{400, 300})); });
+        break;
+    case 5:
+        trap([&] { ui::show_modal(&forms::form<frmpassword>()); });
+        break;
+    case 7:
+        trap([&] { open_form("wizard", this, std::nullopt)->show(); });
+        break;
+    case 9:
+        trap([&] { ui::show_modal(open_form("frmvoicemail", this, Placement{500, 300})); });
+        break;
+    case 11:
+        trap([&] { ui::show_modal(open_form("admin", this, Placement{100, 300})); });
+        break;
+    case 13:
+        trap([&] { help::show_file(this, help_file); });
+        break;
+    case 15:
+        trap([&] { ui::show_modal(open_form("frmemailsch", this, Placement{100, 300})); });
+        break;
+    default: // separators
+        break;
+    }
+}
+
+// The toolbar's switch writes the flags at once; the display changes first.
+void setup::switch_schedules(bool on) {
+    Trap trap("setup_toolbar1_buttonclick ");
+    trap([&] { set_schedule_on(on); });
+    std::unique_ptr<Transaction> batch;
+    trap([&] {
+        if (basCommon::app_db) batch = std::make_unique<Transaction>(*basCommon::app_db);
+    });
+    if (!on) {
+        set_onhold(trap, "select * from SchInterval where peopleid = ? order by id", true);
+        // The download schedule stays off hold.
+        set_onhold(trap, "select * from SchInterval where peopleid = ? and schID = -1", false,
+                   true);
+        set_onhold(trap, "select * from SchOnce where peopleid = ? order by id", true);
+    } else {
+        set_onhold(trap, "select * from SchInterval where peopleid = ? order by id", false);
+        set_onhold(trap, "select * from SchOnce where peopleid = ? order by id", false);
+    }
+    if (batch) trap([&] { batch->commit(); });
+}
+
+// The menu's switch changes the display only; closing the window stores it.
+void setup::menufileschedule_Click() {
+    Trap trap("setup_menufileschedule_click ");
+    trap([&] { set_schedule_on(!schedule_on()); });
+}
+
+void setup::commsendunimsg_Click() { ui::show_modal(open_form("unimsg", this, Placement{400, 300})); }
+void setup::viewadmin_Click() { ui::show_modal(open_form("admin", this, Placement{100, 300})); }
+void setup::viewemail_Click() { ui::show_modal(open_form("frmemailsch", this, Placement{100, 300})); }
+void setup::viewpasswords_Click() { ui::show_modal(&forms::form<frmpassword>()); }
+void setup::viewvoicemail_Click() { ui::show_modal(open_form("frmvoicemail", this, Placement{500, 300})); }
+void setup::viewwizard_Click() { open_form("wizard", this, std::nullopt)->show(); }
+
+void setup::menuhelpcontents_Click() {
+    Trap trap("setup_menuhelpcontents_click ");
+    trap([&] { help::show_contents(this, help_file); });
+}
+
+void setup::menuhelpsearch_Click() { help::show_search(this, "User.hlp"); }
+
+void setup::menuhelptech_Click() {
+    Trap trap("setup_menuhelptech_click ");
+    trap([&] { ui::show_modal(open_form("techsupportbox", this, Placement{500, 300})); });
+}
+
+void setup::menuhelpabout_Click() {
+    Trap trap("setup_menuhelpabout_click ");
+    trap([&] { ui::show_modal(&forms::form<helpdialog>()); });
+}

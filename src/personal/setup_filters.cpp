@@ -1,0 +1,3 @@
+#include "personal/setup.h"
+
+void setup::connect_filters() {}
