@@ -22,15 +22,11 @@ namespace {
 const std::vector<store::UserSpec> users{{"Pat Smith", "101", "1234", true},
                                          {"Lee Jones", "102", "4321", false}};
 
-class CommandsTest : public SessionTest {
+class CommandsTest : public UserSessionTest {
 protected:
+    CommandsTest() : UserSessionTest(users, "101", "Pat Smith") {}
     void SetUp() override {
-        SessionTest::SetUp();
-        install.emplace(100, users);
-        User::data_path = install->data_path();
-        User::cur_user_id = "101";
-        User::cur_user_name = "Pat Smith";
-        basCommon::app_db = Database::open(install->data_path());
+        UserSessionTest::SetUp();
         help::set_help_root(NOTAVO_SOURCE_DIR "/help");
         // Two one-time entries of the user and one of somebody else.
         for (const char* id : {"101", "101", "102"})
@@ -38,8 +34,7 @@ protected:
     }
     void TearDown() override {
         help::close_window();
-        SessionTest::TearDown();
-        install.reset();
+        UserSessionTest::TearDown();
     }
     setup& main() {
         auto& w = forms::form<setup>();
@@ -51,7 +46,6 @@ protected:
                                       "and %2")
                                   .arg(table, where));
     }
-    std::optional<TempInstall> install;
 };
 
 } // namespace

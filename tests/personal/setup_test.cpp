@@ -63,20 +63,9 @@ QRect px(const Twips& t) {
     return {twips_to_px(t.left), twips_to_px(t.top), twips_to_px(t.width), twips_to_px(t.height)};
 }
 
-class MainWindowTest : public SessionTest {
+class MainWindowTest : public UserSessionTest {
   protected:
-    void SetUp() override {
-        SessionTest::SetUp();
-        install.emplace(100, users);
-        User::data_path = install->data_path();
-        User::cur_user_id = "101";
-        User::cur_user_name = "Pat Smith";
-        basCommon::app_db = Database::open(install->data_path());
-    }
-    void TearDown() override {
-        SessionTest::TearDown();
-        install.reset();
-    }
+    MainWindowTest() : UserSessionTest(users, "101", "Pat Smith") {}
 
     setup& load() { return forms::form<setup>(); }
     setup& shown() {
@@ -91,8 +80,6 @@ class MainWindowTest : public SessionTest {
     int logged(const QString& label) const {
         return install->count("select * from zError where errFunction = ?", {label});
     }
-
-    std::optional<TempInstall> install;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -26,6 +26,20 @@ void SessionTest::TearDown() {
     User::reset_all();
 }
 
+void UserSessionTest::SetUp() {
+    SessionTest::SetUp();
+    install.emplace(100, users_);
+    User::data_path = install->data_path();
+    User::cur_user_id = id_;
+    User::cur_user_name = name_;
+    basCommon::app_db = Database::open(install->data_path());
+}
+
+void UserSessionTest::TearDown() {
+    SessionTest::TearDown();
+    install.reset();
+}
+
 QString SessionTest::settings_file() { return profile::file_path("notavo.ini"); }
 
 } // namespace testsupport

@@ -3,6 +3,8 @@
 // loaded, no data file open, the settings file removed, and ending the program throwing
 // program::ProgramEnded instead of exiting.
 #include "platform/program.h"
+#include "support/fixture.h"
+#include <optional>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -14,6 +16,21 @@ protected:
     void TearDown() override;
     // The settings file's path and whether it exists.
     static QString settings_file();
+};
+
+// A session with an installation whose data file is open and a user logged in, as the login
+// leaves it (the windows under test are then opened directly).
+class UserSessionTest : public SessionTest {
+protected:
+    UserSessionTest(std::vector<store::UserSpec> users, QString id, QString name)
+        : users_(std::move(users)), id_(std::move(id)), name_(std::move(name)) {}
+    void SetUp() override;
+    void TearDown() override;
+    std::optional<TempInstall> install;
+
+private:
+    std::vector<store::UserSpec> users_;
+    QString id_, name_;
 };
 
 } // namespace testsupport
