@@ -4,6 +4,7 @@
 #include "startup/basCommon.h"
 #include "startup/forms_setup.h"
 #include "startup/titlebox.h"
+#include "store/datasource.h"
 
 NotavoApplication::NotavoApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName("notavo");
@@ -30,6 +31,11 @@ bool NotavoApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void start_program() {
+    // A row typed into a window that goes away is stored then; a failure there is logged.
+    DataSource::on_unload_failure = [](const std::exception& e) {
+        auto info = error_info(e);
+        log_error("form_unload ", info.number, info.text);
+    };
     register_forms();
     titlebox::show_first();
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 #include <vector>
@@ -32,7 +33,7 @@ class ControlEvents : public QObject {
         viewport_->installEventFilter(this);
     }
 
-    std::vector<std::function<void()>> lost_focus, got_focus, double_click;
+    std::vector<std::function<void()>> lost_focus, got_focus, double_click, click;
     std::vector<std::function<void(QKeyEvent*)>> key_up;
 
   protected:
@@ -47,6 +48,11 @@ class ControlEvents : public QObject {
         case QEvent::KeyRelease:
             if (watched == control_ && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
                 run(key_up, static_cast<QKeyEvent*>(e));
+            break;
+        case QEvent::MouseButtonRelease:
+            if (watched == (viewport_ ? viewport_.data() : control_) &&
+                static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+                run(click);
             break;
         case QEvent::MouseButtonDblClick:
             // A scroll area's clicks land on its viewport, and may come on to it as well.
@@ -111,6 +117,13 @@ void on_got_focus(QWidget* control, std::function<void()> handler) {
 
 void on_key_up(QWidget* control, std::function<void(QKeyEvent*)> handler) {
     if (control && handler) ControlEvents::of(control)->key_up.push_back(std::move(handler));
+}
+
+void on_click(QWidget* control, std::function<void()> handler) {
+    if (!control || !handler) return;
+    ControlEvents* e = ControlEvents::of(control);
+    e->watch_viewport();
+    e->click.push_back(std::move(handler));
 }
 
 void on_double_click(QWidget* control, std::function<void()> handler) {

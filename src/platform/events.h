@@ -15,6 +15,9 @@ namespace events {
 void on_lost_focus(QWidget* control, std::function<void()> handler);
 void on_got_focus(QWidget* control, std::function<void()> handler);
 void on_key_up(QWidget* control, std::function<void(QKeyEvent*)> handler);
+// A click: the left button released over the control (for controls whose own signals do not
+// report one, such as a text box).
+void on_click(QWidget* control, std::function<void()> handler);
 void on_double_click(QWidget* control, std::function<void()> handler);
 
 } // namespace events

@@ -46,6 +46,10 @@ frmpassword::frmpassword() {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::CustomizeWindowHint);
     setWindowTitle("Passwords");
+    // The design's 8-point type: the captions fit their places at that size.
+    QFont design = font();
+    design.setPointSize(8);
+    setFont(design);
 
     Frame1 = named(new QGroupBox(this), "Frame1");
     place(Frame1, 120, 120, 3015, 2295);
@@ -75,10 +79,11 @@ frmpassword::frmpassword() {
     for (auto [heading, labels, boxes] :
          {std::tuple{Label1, std::array{Label8, Label7, Label6}, std::array{Text6, Text3, Text4}},
           std::tuple{Label2, std::array{Label5, Label3, Label4}, std::array{Text5, Text1, Text2}}}) {
-        place(heading, 120, 240, 2775, 300);
+        heading->setWordWrap(true);
+        place(heading, 120, 180, 2775, 480);
         for (int i = 0; i < 3; ++i) {
-            place(labels[i], 120, 720 + i * 480, 1335, 300);
-            place(boxes[i], 1500, 690 + i * 480, 1395, 330);
+            place(labels[i], 120, 720 + i * 480, 1500, 300);
+            place(boxes[i], 1650, 690 + i * 480, 1245, 330);
         }
     }
 

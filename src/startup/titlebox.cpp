@@ -1,5 +1,6 @@
 #include "startup/titlebox.h"
 #include "platform/error.h"
+#include "platform/events.h"
 #include "platform/closing.h"
 #include "platform/named.h"
 #include "platform/profile.h"
@@ -109,6 +110,13 @@ titlebox::titlebox() {
 
     connect(okbutton, &QPushButton::clicked, this, &titlebox::okbutton_Click);
     connect(canceltitle, &QPushButton::clicked, this, &titlebox::canceltitle_Click);
+    // A click or the focus arriving selects the whole text, so typing replaces it. The focus
+    // selection waits for the event loop, after the click that brought it placed the caret.
+    for (QLineEdit* box : {username, password}) {
+        events::on_click(box, [box] { box->selectAll(); });
+        events::on_got_focus(box, [box] { QTimer::singleShot(0, box, &QLineEdit::selectAll); });
+    }
+    username->setFocus();
 }
 
 titlebox::~titlebox() = default;

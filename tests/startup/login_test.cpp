@@ -11,6 +11,8 @@
 #include "support/hooks.h"
 #include "support/session.h"
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -372,4 +374,25 @@ TEST_F(LoginTest, WizardIsOfferedOncePerWorkstation) {
         EXPECT_EQ(ini("firsttime"), "False");
         EXPECT_EQ(forms::is_loaded("wizard"), c.answer == QMessageBox::Yes);
     }
+}
+
+TEST_F(LoginTest, ClickOrFocusSelectsTheWholeBox) {
+    TempInstall install(100, users);
+    auto& b = box();
+    ASSERT_TRUE(show_and_activate(&b));
+    EXPECT_EQ(QApplication::focusWidget(), b.username); // the name box takes the typing first
+    b.username->setText("Pat Smith");
+    b.password->setText("1234");
+    for (QLineEdit* field : {b.password, b.username}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->deselect();
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(3, 3));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(field->selectedText(), field->text());
+    }
+    b.password->setFocus();
+    b.password->deselect();
+    b.username->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(b.username->selectedText(), "Pat Smith");
 }
