@@ -152,6 +152,12 @@ void set_geometry_twips(QWidget* w, double left, double top, double width, doubl
               std::max(0, twips_to_px(height) - frame.height()));
 }
 
+void place_twips(QWidget* control, double left, double top, double width, double height) {
+    if (!control) return;
+    control->setGeometry(twips_to_px(left), twips_to_px(top), std::max(0, twips_to_px(width)),
+                         std::max(0, twips_to_px(height)));
+}
+
 void centre_on_screen(QWidget* w) {
     if (!w) return;
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -55,6 +55,8 @@ int twips_to_px(double twips);
 double px_to_twips(int px);
 // Moves and sizes a window given in twips (frame included, as the designs give it).
 void set_geometry_twips(QWidget* w, double left, double top, double width, double height);
+// Places a control inside its window, in twips from the window's client area.
+void place_twips(QWidget* control, double left, double top, double width, double height);
 void centre_on_screen(QWidget* w);
 // Places w at an offset (down and right, in twips) from the top-left corner of another window.
 void place_at_offset(QWidget* w, const QWidget* from, double down_twips, double right_twips);

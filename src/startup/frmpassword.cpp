@@ -14,11 +14,6 @@ namespace {
 
 const QString label_ok = QStringLiteral("frmpassword_pagerok_click");
 
-void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(ui::twips_to_px(left), ui::twips_to_px(top), ui::twips_to_px(width),
-                   ui::twips_to_px(height));
-}
-
 QLineEdit* masked_box(QWidget* parent, const char* name, int max_length = 0) {
     auto* box = named(new QLineEdit(parent), name);
     box->setEchoMode(QLineEdit::Password);
@@ -52,7 +47,7 @@ frmpassword::frmpassword() {
     setFont(design);
 
     Frame1 = named(new QGroupBox(this), "Frame1");
-    place(Frame1, 120, 120, 3015, 2295);
+    ui::place_twips(Frame1, 120, 120, 3015, 2295);
     Image1 = named(new QLabel(Frame1), "Image1");
     Label1 = named(new QLabel("Enter your CURRENT Email password", Frame1), "Label1");
     Label1->setStyleSheet("color: red; font-weight: bold;");
@@ -64,7 +59,7 @@ frmpassword::frmpassword() {
     Label6 = caption(Frame1, "Label6", "Verification:", Text4);
 
     Frame2 = named(new QGroupBox(this), "Frame2");
-    place(Frame2, 3240, 120, 3015, 2295);
+    ui::place_twips(Frame2, 3240, 120, 3015, 2295);
     Image2 = named(new QLabel(Frame2), "Image2");
     Label2 = named(new QLabel("Notavo! password", Frame2), "Label2");
     Label2->setStyleSheet("color: blue; font-weight: bold;");
@@ -80,16 +75,16 @@ frmpassword::frmpassword() {
          {std::tuple{Label1, std::array{Label8, Label7, Label6}, std::array{Text6, Text3, Text4}},
           std::tuple{Label2, std::array{Label5, Label3, Label4}, std::array{Text5, Text1, Text2}}}) {
         heading->setWordWrap(true);
-        place(heading, 120, 180, 2775, 480);
+        ui::place_twips(heading, 120, 180, 2775, 480);
         for (int i = 0; i < 3; ++i) {
-            place(labels[i], 120, 720 + i * 480, 1500, 300);
-            place(boxes[i], 1650, 690 + i * 480, 1245, 330);
+            ui::place_twips(labels[i], 120, 720 + i * 480, 1500, 300);
+            ui::place_twips(boxes[i], 1650, 690 + i * 480, 1245, 330);
         }
     }
 
     pagerok = named(new QPushButton("&OK", this), "pagerok");
     pagerok->setDefault(true);
-    place(pagerok, 5160, 2520, 1095, 375);
+    ui::place_twips(pagerok, 5160, 2520, 1095, 375);
     Data1 = new DataSource(this);
     Data1->setObjectName("Data1");
     setFixedSize(ui::twips_to_px(6405), ui::twips_to_px(2955));
@@ -117,7 +112,7 @@ void frmpassword::Form_Load() {
             email_only_ = true;
             Frame2->hide();
             setFixedSize(ui::twips_to_px(3300), ui::twips_to_px(2955));
-            place(pagerok, 2040, 2520, 1095, 375);
+            ui::place_twips(pagerok, 2040, 2520, 1095, 375);
         }
     });
     trap([&] {

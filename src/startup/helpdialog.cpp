@@ -8,13 +8,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-namespace {
-void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(ui::twips_to_px(left), ui::twips_to_px(top), ui::twips_to_px(width),
-                   ui::twips_to_px(height));
-}
-} // namespace
-
 helpdialog::helpdialog() {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -31,19 +24,19 @@ helpdialog::helpdialog() {
     title.setBold(true);
     Image2->setFont(title);
     Image2->setAlignment(Qt::AlignCenter);
-    place(Image2, 360, 120, 3495, 1575);
+    ui::place_twips(Image2, 360, 120, 3495, 1575);
     TM = named(new QLabel("TM", this), "TM");
     QFont tiny = TM->font();
     tiny.setPointSize(6);
     TM->setFont(tiny);
-    place(TM, 3720, 240, 615, 375);
+    ui::place_twips(TM, 3720, 240, 615, 375);
     Image1 = named(new QLabel(this), "Image1");
     Image1->setText("E-mail alerting by pager, fax, e-mail and telephone");
     Image1->setWordWrap(true);
-    place(Image1, 240, 1800, 2295, 1455);
+    ui::place_twips(Image1, 240, 1800, 2295, 1455);
     Line2 = named(new QFrame(this), "Line2");
     Line2->setFrameShape(QFrame::HLine);
-    place(Line2, 240, 3600, 6240, 15);
+    ui::place_twips(Line2, 240, 3600, 6240, 15);
     notice = named(new QLabel("Notavo! desktop.  Keep this program and its data file for the "
                               "users of this installation.",
                               this),
@@ -52,10 +45,10 @@ helpdialog::helpdialog() {
     small.setPointSize(7);
     notice->setFont(small);
     notice->setWordWrap(true);
-    place(notice, 240, 3720, 5280, 700);
+    ui::place_twips(notice, 240, 3720, 5280, 700);
     Command1 = named(new QPushButton("&OK", this), "Command1");
     Command1->setDefault(true);
-    place(Command1, 5640, 3960, 855, 375);
+    ui::place_twips(Command1, 5640, 3960, 855, 375);
     setFixedSize(ui::twips_to_px(6675), ui::twips_to_px(4545));
     connect(Command1, &QPushButton::clicked, this, &helpdialog::Command1_Click);
 }
