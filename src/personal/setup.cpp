@@ -605,10 +605,6 @@ void setup::menuviewdir_Click() {
     view_tab(3, "setup_menuviewdir_click ");
 }
 
-void setup::tmrmain_Timer() {
-    tmrmain->stop();
-}
-
 void setup::tmraddressbook_Timer() {
     tmraddressbook->stop();
 }

@@ -5,6 +5,7 @@
 #include "platform/forms.h"
 #include <QMainWindow>
 #include <array>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -59,6 +60,10 @@ class setup : public QMainWindow, public FormBase {
     void menuhelpsearch_Click();
     void menuhelptech_Click();
     void menuhelpabout_Click();
+    // The window of that name, loaded; one not built yet is placed as it will place itself
+    // (down and right of this window, or centred without an offset).
+    QWidget* form_at(const QString& name, std::optional<double> down = std::nullopt,
+                     double right = 0);
 
     // The schedule switch as shown: toolbar position 1's picture and tooltip and the Action
     // menu item's caption follow it. It reaches the data file when the window closes.
@@ -163,6 +168,38 @@ class setup : public QMainWindow, public FormBase {
     QLabel* Label1;
     QComboBox* combomaxlength;
 
+    // --- E-mail filters, call subjects and the loader (setup_filters.cpp, setup_loader.cpp) ---
+    // subjectdata: the user's peoplefilter rows by sender; datsubjects: the selected
+    // originator's row; datsubjlist: the user's call subjects by ID.
+    DataSource* subjectdata = nullptr;
+    DataSource* datsubjects = nullptr;
+    DataSource* datsubjlist = nullptr;
+    void originatorlist_Click();
+    void originatorlist_GotFocus();
+    void allemailbox_Click();
+    void somemailbox_Click();
+    void addoriginator_Click();
+    void deloriginator_Click();
+    void addsubjects_Click();
+    void delsubjects_Click();
+    void subjectlist_Click();
+    void subjectlist_GotFocus();
+    void Grid1_DblClick();
+    void Grid1_SelChange();
+    void SSCommand4_Click();
+    void SSCommand5_Click();
+    void SSCommand6_Click();
+    // The originator shown in the "Subject Criteria" frame; empty when none is selected.
+    QString selected_originator() const;
+    // Selects the all-e-mails option; when it is selected already its handler runs all the
+    // same, so the row is written either way.
+    void select_allemailbox();
+    // The grid's current cell, moved without touching the selection, and the selection of
+    // columns first to last of one row; neither counts as the user selecting cells.
+    void grid_set_current(int row, int column);
+    void grid_select(int row, int first_column, int last_column);
+    // --- end of e-mail filters and call subjects ---
+
   protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -195,4 +232,15 @@ class setup : public QMainWindow, public FormBase {
     QWidget* tab_area_ = nullptr;
     // The frames and controls lying directly on each tab.
     std::array<std::vector<QWidget*>, 4> tab_controls_;
+
+    // --- E-mail filters, call subjects and the loader (setup_filters.cpp, setup_loader.cpp) ---
+    // Lists and the grid changed by code run no selection handler while these are held.
+    int quiet_lists_ = 0;
+    int quiet_grid_ = 0;
+    bool loader_running_ = false;
+    void load_window(); // the loader's steps
+    void paint_subject_list(bool enabled);
+    void show_stored_subjects();
+    void fill_call_subject_grid();
+    // --- end of e-mail filters and call subjects ---
 };

@@ -15,24 +15,6 @@ namespace {
 
 const QString help_file = QStringLiteral("user.hlp");
 
-struct Placement {
-    double down;
-    double right;
-};
-
-// A window that is not built yet is put where the window will place itself (at an offset
-// from the main window, or centred); a built window places itself when it loads.
-QWidget* open_form(const QString& name, const setup* main, std::optional<Placement> at) {
-    QWidget* form = forms::get(name);
-    if (!dynamic_cast<FormBase*>(form)) {
-        if (at)
-            ui::place_at_offset(form, main, at->down, at->right);
-        else
-            ui::centre_on_screen(form);
-    }
-    return form;
-}
-
 // Sets onhold on each of the user's rows of a query; a row that fails is logged and the
 // others are still stored.
 void set_onhold(Trap& trap, const QString& query, bool onhold, bool row_required = false) {
@@ -56,6 +38,19 @@ void set_onhold(Trap& trap, const QString& query, bool onhold, bool row_required
 
 } // namespace
 
+// A window that is not built yet is put where the window will place itself (at an offset
+// from the main window, or centred); a built window places itself when it loads.
+QWidget* setup::form_at(const QString& name, std::optional<double> down, double right) {
+    QWidget* form = forms::get(name);
+    if (!dynamic_cast<FormBase*>(form)) {
+        if (down)
+            ui::place_at_offset(form, this, *down, right);
+        else
+            ui::centre_on_screen(form);
+    }
+    return form;
+}
+
 void setup::connect_commands() {
     connect(Toolbar1, &Toolbar::ButtonClick, this, &setup::Toolbar1_ButtonClick);
     connect(menufileschedule, &QAction::triggered, this, &setup::menufileschedule_Click);
@@ -78,25 +73,25 @@ void setup::Toolbar1_ButtonClick(int position) {
         switch_schedules(!schedule_on());
         break;
     case 3:
-        trap([&] { ui::show_modal(open_form("unimsg", this, Placement{400, 300})); });
+        trap([&] { ui::show_modal(form_at("unimsg", 400, 300)); });
         break;
     case 5:
         trap([&] { ui::show_modal(&forms::form<frmpassword>()); });
         break;
     case 7:
-        trap([&] { open_form("wizard", this, std::nullopt)->show(); });
+        trap([&] { form_at("wizard")->show(); });
         break;
     case 9:
-        trap([&] { ui::show_modal(open_form("frmvoicemail", this, Placement{500, 300})); });
+        trap([&] { ui::show_modal(form_at("frmvoicemail", 500, 300)); });
         break;
     case 11:
-        trap([&] { ui::show_modal(open_form("admin", this, Placement{100, 300})); });
+        trap([&] { ui::show_modal(form_at("admin", 100, 300)); });
         break;
     case 13:
         trap([&] { help::show_file(this, help_file); });
         break;
     case 15:
-        trap([&] { ui::show_modal(open_form("frmemailsch", this, Placement{100, 300})); });
+        trap([&] { ui::show_modal(form_at("frmemailsch", 100, 300)); });
         break;
     default: // separators
         break;
@@ -130,23 +125,37 @@ void setup::menufileschedule_Click() {
     trap([&] { set_schedule_on(!schedule_on()); });
 }
 
-void setup::commsendunimsg_Click() { ui::show_modal(open_form("unimsg", this, Placement{400, 300})); }
-void setup::viewadmin_Click() { ui::show_modal(open_form("admin", this, Placement{100, 300})); }
-void setup::viewemail_Click() { ui::show_modal(open_form("frmemailsch", this, Placement{100, 300})); }
-void setup::viewpasswords_Click() { ui::show_modal(&forms::form<frmpassword>()); }
-void setup::viewvoicemail_Click() { ui::show_modal(open_form("frmvoicemail", this, Placement{500, 300})); }
-void setup::viewwizard_Click() { open_form("wizard", this, std::nullopt)->show(); }
+void setup::commsendunimsg_Click() {
+    ui::show_modal(form_at("unimsg", 400, 300));
+}
+void setup::viewadmin_Click() {
+    ui::show_modal(form_at("admin", 100, 300));
+}
+void setup::viewemail_Click() {
+    ui::show_modal(form_at("frmemailsch", 100, 300));
+}
+void setup::viewpasswords_Click() {
+    ui::show_modal(&forms::form<frmpassword>());
+}
+void setup::viewvoicemail_Click() {
+    ui::show_modal(form_at("frmvoicemail", 500, 300));
+}
+void setup::viewwizard_Click() {
+    form_at("wizard")->show();
+}
 
 void setup::menuhelpcontents_Click() {
     Trap trap("setup_menuhelpcontents_click ");
     trap([&] { help::show_contents(this, help_file); });
 }
 
-void setup::menuhelpsearch_Click() { help::show_search(this, "User.hlp"); }
+void setup::menuhelpsearch_Click() {
+    help::show_search(this, "User.hlp");
+}
 
 void setup::menuhelptech_Click() {
     Trap trap("setup_menuhelptech_click ");
-    trap([&] { ui::show_modal(open_form("techsupportbox", this, Placement{500, 300})); });
+    trap([&] { ui::show_modal(form_at("techsupportbox", 500, 300)); });
 }
 
 void setup::menuhelpabout_Click() {

@@ -5,13 +5,13 @@
 #include <stdexcept>
 
 class AppError : public std::runtime_error {
-public:
+  public:
     AppError(int number, const QString& text)
         : std::runtime_error(text.toStdString()), number_(number), text_(text) {}
     int number() const noexcept { return number_; }
     const QString& text() const noexcept { return text_; }
 
-private:
+  private:
     int number_;
     QString text_;
 };

@@ -47,5 +47,9 @@ template <class F> F& form() {
 template <class F> bool loaded() {
     return is_loaded(F::form_name());
 }
+// The loaded instance, or null when the form is not loaded (nothing is loaded by asking).
+template <class F> F* if_loaded() {
+    return loaded<F>() ? &form<F>() : nullptr;
+}
 
 } // namespace forms

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLayout>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -156,6 +157,15 @@ void place_twips(QWidget* control, double left, double top, double width, double
     if (!control) return;
     control->setGeometry(twips_to_px(left), twips_to_px(top), std::max(0, twips_to_px(width)),
                          std::max(0, twips_to_px(height)));
+}
+
+QPushButton* hidden_default_button(QWidget* dialog, const QString& accessible_name) {
+    auto* button = new QPushButton(dialog);
+    button->setDefault(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAccessibleName(accessible_name);
+    place_twips(button, -1200, -1200, 255, 255);
+    return button;
 }
 
 void centre_on_screen(QWidget* w) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QWidget;
+class QPushButton;
 
 namespace ui {
 
@@ -60,6 +61,10 @@ void place_twips(QWidget* control, double left, double top, double width, double
 void centre_on_screen(QWidget* w);
 // Places w at an offset (down and right, in twips) from the top-left corner of another window.
 void place_at_offset(QWidget* w, const QWidget* from, double down_twips, double right_twips);
+
+// A default button outside the dialog's visible area, so that Enter runs it while the visible
+// OK and Cancel keep their own places; the accessible name says what it does.
+QPushButton* hidden_default_button(QWidget* dialog, const QString& accessible_name);
 
 // File chooser for opening a file; returns the full path, or empty when cancelled.
 QString choose_open_file(QWidget* parent, const QString& title, const QString& filter,

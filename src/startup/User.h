@@ -9,8 +9,8 @@ namespace User {
 // State of the run, set each time the login box loads, and by the login.
 inline QString data_path;
 inline int product_no = 0;
-inline QString edition;        // "qira", "dornet" or "velk"
-inline int first_install = 0;  // 1 once a loading found no user; never set back
+inline QString edition;       // "qira", "dornet" or "velk"
+inline int first_install = 0; // 1 once a loading found no user; never set back
 inline bool sys_schedule = false;
 inline QString sys_phone;
 inline int sys_fax_area = 0;
@@ -28,12 +28,12 @@ inline bool cur_supervisor = false;
 inline int cur_email_service = 0;
 
 // Hand-overs between windows.
-inline QString picker_mode;    // "fax", "telephone" or "email"
+inline QString picker_mode; // "fax", "telephone" or "email"
 inline QString picked_number;
 inline QString edit_call_subject;
 inline QString edit_call_subject_id;
 inline bool email_pwd_only = false;
-inline QString support_mode;   // "fax" or "email"
+inline QString support_mode; // "fax" or "email"
 inline QString install_user_name;
 inline QString install_user_pin;
 inline std::array<QString, 97> day_slots;
@@ -53,7 +53,9 @@ inline QString keypad_digits;
 inline int person_cancelled = 0;
 
 // The logged-in user's id as a number (for fields that store a number, such as logsend.peopleid).
-inline long cur_user_id_number() { return cur_user_id.toLong(); }
+inline long cur_user_id_number() {
+    return cur_user_id.toLong();
+}
 
 // Every variable back to its starting value (a new run; used by the tests).
 void reset_all();

@@ -34,7 +34,7 @@ template <class T> void log_error(const QString& label, int number, const QStrin
 // handler's label (number and text) and the next step runs. The silent form skips a failing
 // step without logging it.
 class Trap {
-public:
+  public:
     explicit Trap(QString label) : label_(std::move(label)) {}
     static Trap silent() { return Trap(); }
 
@@ -43,7 +43,7 @@ public:
     bool failed() const { return failures_ > 0; }
     int failures() const { return failures_; }
 
-private:
+  private:
     Trap() : silent_(true) {}
     QString label_;
     bool silent_ = false;

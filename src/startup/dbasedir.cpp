@@ -15,11 +15,12 @@ dbasedir::dbasedir() {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     Label1 = named(new QLabel(this), "Label1");
-    Label2 = named(new QLabel("To prevent this problem from occurring in the future, change the START "
-                        "IN: directory to reflect the directory in which the notavo.mdb file is "
-                        "located.",
-                        this),
-                   "Label2");
+    Label2 =
+        named(new QLabel("To prevent this problem from occurring in the future, change the START "
+                         "IN: directory to reflect the directory in which the notavo.mdb file is "
+                         "located.",
+                         this),
+              "Label2");
     for (auto* label : {Label1, Label2}) {
         label->setWordWrap(true);
         QFont bold = label->font();
@@ -80,8 +81,7 @@ void dbasedir::Form_Load() {
 void dbasedir::Command1_Click() {
     Trap trap("dbasedir_command1_click ");
     trap([&] {
-        QString chosen =
-            ui::choose_open_file(this, "Notavo! database not found", "*.*", "*.mdb");
+        QString chosen = ui::choose_open_file(this, "Notavo! database not found", "*.*", "*.mdb");
         if (!chosen.isEmpty()) Text1->setText(chosen);
     });
 }
@@ -98,4 +98,6 @@ void dbasedir::okbutton_Click() {
     });
 }
 
-void dbasedir::pagecancel_Click() { program::end_program(); }
+void dbasedir::pagecancel_Click() {
+    program::end_program();
+}

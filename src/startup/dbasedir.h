@@ -9,7 +9,7 @@ class QPushButton;
 
 class dbasedir : public QDialog, public FormBase {
     Q_OBJECT
-public:
+  public:
     dbasedir();
     static QString form_name() { return QStringLiteral("dbasedir"); }
 

@@ -10,4 +10,5 @@ void register_forms() {
     forms::register_placeholder("frmvoicemail", "The greeting recorder");
     forms::register_placeholder("frmemailsch", "The e-mail download schedule editor");
     forms::register_placeholder("techsupportbox", "The Technical Support window");
+    forms::register_placeholder("frmttstest", "The speech test");
 }

@@ -15,8 +15,8 @@ frmchoose::frmchoose() {
     // A close box but no caption; not in the task bar.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     Label1 = named(new QLabel(this), "Label1");
-    Label3 = named(new QLabel("Please enter your numeric ID below for identification.", this),
-                   "Label3");
+    Label3 =
+        named(new QLabel("Please enter your numeric ID below for identification.", this), "Label3");
     Label2 = named(new QLabel("ID : ", this), "Label2");
     id = named(new QLineEdit(this), "id");
     Label2->setBuddy(id);

@@ -9,7 +9,7 @@ class QPushButton;
 
 class frmchoose : public QDialog, public FormBase {
     Q_OBJECT
-public:
+  public:
     frmchoose();
     static QString form_name() { return QStringLiteral("frmchoose"); }
 

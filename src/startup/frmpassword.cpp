@@ -73,7 +73,8 @@ frmpassword::frmpassword() {
     // Both parts share one arrangement inside their frames.
     for (auto [heading, labels, boxes] :
          {std::tuple{Label1, std::array{Label8, Label7, Label6}, std::array{Text6, Text3, Text4}},
-          std::tuple{Label2, std::array{Label5, Label3, Label4}, std::array{Text5, Text1, Text2}}}) {
+          std::tuple{Label2, std::array{Label5, Label3, Label4},
+                     std::array{Text5, Text1, Text2}}}) {
         heading->setWordWrap(true);
         ui::place_twips(heading, 120, 180, 2775, 480);
         for (int i = 0; i < 3; ++i) {
@@ -104,7 +105,7 @@ void frmpassword::Form_Load() {
             Label2->setText("Notavo! password");
     });
     trap([&] {
-        if (forms::loaded<setup>()) ui::place_at_offset(this, &forms::form<setup>(), 500, 300);
+        if (auto* main = forms::if_loaded<setup>()) ui::place_at_offset(this, main, 500, 300);
     });
     trap([&] {
         if (User::email_pwd_only) {
@@ -130,7 +131,8 @@ bool frmpassword::store(const QStringList& fields, const QString& value) {
     const bool stored = Trap(label_ok)([&] {
         Recordset& rs = Data1->recordset();
         rs.edit();
-        for (const auto& f : fields) rs.set(f, value);
+        for (const auto& f : fields)
+            rs.set(f, value);
         try {
             rs.update();
         } catch (...) {

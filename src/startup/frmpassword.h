@@ -12,7 +12,7 @@ class DataSource;
 
 class frmpassword : public QDialog, public FormBase {
     Q_OBJECT
-public:
+  public:
     frmpassword();
     static QString form_name() { return QStringLiteral("frmpassword"); }
 
@@ -42,10 +42,10 @@ public:
     QPushButton* pagerok;
     DataSource* Data1;
 
-protected:
+  protected:
     void reject() override; // no Cancel and no close box
 
-private:
+  private:
     bool store(const QStringList& fields, const QString& value);
     bool email_only_ = false;
     QString email_field_ = QStringLiteral("emailpwd");

@@ -64,4 +64,6 @@ void helpdialog::Form_Load() {
     });
 }
 
-void helpdialog::Command1_Click() { accept(); }
+void helpdialog::Command1_Click() {
+    accept();
+}

@@ -9,7 +9,7 @@ class QFrame;
 
 class helpdialog : public QDialog, public FormBase {
     Q_OBJECT
-public:
+  public:
     helpdialog();
     static QString form_name() { return QStringLiteral("helpdialog"); }
 
@@ -23,6 +23,6 @@ public:
     QLabel* notice;
     QPushButton* Command1;
 
-protected:
+  protected:
     void reject() override; // no close box: OK is the way out
 };

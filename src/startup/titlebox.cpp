@@ -1,29 +1,29 @@
 #include "startup/titlebox.h"
+#include "personal/setup.h"
+#include "platform/closing.h"
 #include "platform/error.h"
 #include "platform/events.h"
-#include "platform/closing.h"
 #include "platform/named.h"
-#include "platform/profile.h"
 #include "platform/pinseal.h"
+#include "platform/profile.h"
 #include "platform/program.h"
+#include "platform/toolbar.h"
 #include "platform/ui.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
 #include "startup/dbasedir.h"
 #include "startup/frmchoose.h"
-#include "personal/setup.h"
-#include "platform/toolbar.h"
 #include "store/datasource.h"
 #include <QAction>
 #include <QCheckBox>
-#include <QTabWidget>
-#include <QTimer>
 #include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -188,8 +188,8 @@ void titlebox::locate_data_file() {
         // A file that is there but does not open is named once, then the path is asked again;
         // it never counts as an empty installation.
         if (failure.number() != err::FileNotFound && failure.number() != err::InvalidPath)
-            ui::msg_box("The data file " + User::data_path + " could not be opened: " +
-                            failure.text(),
+            ui::msg_box("The data file " + User::data_path +
+                            " could not be opened: " + failure.text(),
                         QMessageBox::Ok, QMessageBox::Critical);
         User::data_path = join_folder(folder, "data/notavo.mdb");
         ui::show_modal(&forms::form<dbasedir>());
@@ -461,8 +461,7 @@ void titlebox::good_login() {
         });
     }
     trap([&] {
-        const QString firsttime =
-            profile::GetPrivateProfileString(user_info, "firsttime", "", ini);
+        const QString firsttime = profile::GetPrivateProfileString(user_info, "firsttime", "", ini);
         if (!firsttime.startsWith('F')) {
             auto answer = ui::msg_box(
                 "Since this is your first time using the Notavo! Personal Setup, would you like "
@@ -476,4 +475,6 @@ void titlebox::good_login() {
     if (main) trap([&] { main->setWindowTitle("otavo!"); });
 }
 
-void titlebox::canceltitle_Click() { program::end_program(); }
+void titlebox::canceltitle_Click() {
+    program::end_program();
+}

@@ -17,7 +17,7 @@ QString join_folder(const QString& folder, const QString& name);
 
 class titlebox : public QDialog, public FormBase {
     Q_OBJECT
-public:
+  public:
     titlebox();
     ~titlebox() override;
     static QString form_name() { return QStringLiteral("titlebox"); }
@@ -37,10 +37,10 @@ public:
     QLabel* Label7;
     DataSource* Data1;
 
-protected:
+  protected:
     void reject() override; // no close box: Esc does nothing
 
-private:
+  private:
     void locate_data_file();
     void prefill_login();
     void read_system_row();

@@ -23,7 +23,7 @@ const std::vector<store::UserSpec> users{{"Pat Smith", "101", "1234", true},
                                          {"Lee Jones", "102", "4321", false}};
 
 class CommandsTest : public UserSessionTest {
-protected:
+  protected:
     CommandsTest() : UserSessionTest(users, "101", "Pat Smith") {}
     void SetUp() override {
         UserSessionTest::SetUp();
@@ -115,7 +115,8 @@ TEST_F(CommandsTest, MenuSwitchThenClosingStoresPolling) {
 
 TEST_F(CommandsTest, SeparatorsDoNothing) {
     auto& w = main();
-    for (int position : {2, 4, 6, 8, 10, 12, 14}) w.Toolbar1_ButtonClick(position);
+    for (int position : {2, 4, 6, 8, 10, 12, 14})
+        w.Toolbar1_ButtonClick(position);
     EXPECT_TRUE(w.schedule_on()); // the strict hooks fail on any window or message
 }
 
@@ -144,8 +145,9 @@ TEST_F(CommandsTest, EachCommandOpensItsWindow) {
         SCOPED_TRACE(c.what);
         ModalScript modals;
         modals.expect(c.form, [&](QWidget* form) {
-            if (QString(c.form) == "frmpassword")
+            if (QString(c.form) == "frmpassword") {
                 EXPECT_FALSE(static_cast<frmpassword*>(form)->email_only());
+            }
         });
         c.run();
         EXPECT_TRUE(modals.done());

@@ -12,13 +12,13 @@
 #include "support/session.h"
 #include <QAction>
 #include <QApplication>
-#include <QTest>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 using namespace testsupport;
@@ -30,12 +30,9 @@ const QString not_valid_pin = "That password is not valid.  Please enter the cor
 const QString too_many = "You have exceeded the maximum number of errors.";
 
 const std::vector<store::UserSpec> users{
-    {"Pat Smith", "101", "1234", true},
-    {"Lee Jones", "102", "5678", false},
-    {"Sam O'Hara \"Jr\"", "103", "4321", false},
-    {"Chris Lake", "205", "1111", false},
-    {"Chris Lake", "021", "2222", false},
-    {"No Pin", "104", "", false},
+    {"Pat Smith", "101", "1234", true},          {"Lee Jones", "102", "5678", false},
+    {"Sam O'Hara \"Jr\"", "103", "4321", false}, {"Chris Lake", "205", "1111", false},
+    {"Chris Lake", "021", "2222", false},        {"No Pin", "104", "", false},
 };
 
 QString ini(const QString& key) {
@@ -49,7 +46,7 @@ void workstation_seen_wizard() {
 } // namespace
 
 class LoginTest : public SessionTest {
-protected:
+  protected:
     titlebox& box() { return forms::form<titlebox>(); }
     void login(const QString& name, const QString& pin, bool remember = false) {
         auto& b = box();
@@ -115,7 +112,7 @@ TEST_F(LoginTest, UnknownNamesAndWrongPinsAreCountedApart) {
     login("Nobody", "");
     EXPECT_EQ(box().username->text(), "Nobody"); // name and PIN stay
     login("Pat Smith", "9999");
-    EXPECT_EQ(box().password->text(), "");       // the PIN box is emptied
+    EXPECT_EQ(box().password->text(), ""); // the PIN box is emptied
     EXPECT_EQ(box().username->text(), "Pat Smith");
     login("x' or '1'='1", "1234");
     login("Lee Jones", "1234");
@@ -190,9 +187,9 @@ TEST_F(LoginTest, SupervisorCheckFailsClosed) {
     install.exec("alter table people rename to people_gone");
     login("SUPERVISOR", ""); // the strict hooks fail on any message box or modal form
     EXPECT_FALSE(logged_in());
-    EXPECT_GE(install.count("select * from zError where errFunction = ?",
-                            {"titlebox_okbutton_click "}),
-              1);
+    EXPECT_GE(
+        install.count("select * from zError where errFunction = ?", {"titlebox_okbutton_click "}),
+        1);
 }
 
 TEST_F(LoginTest, GuestInQiraOpensTheFirstTimeUserForm) {
@@ -291,8 +288,8 @@ TEST_F(LoginTest, RightsAreNarrowedByTheInstallation) {
         {"call and e-mail off for the user", "", "callsendenable = 0, emailsendenable = 0", true,
          true, true, true, false, false},
         // A field without a value keeps the installation's switch.
-        {"null fields", "", "faxsendenable = null, pagerenable = null, callsendenable = null",
-         true, true, false, true, true, true},
+        {"null fields", "", "faxsendenable = null, pagerenable = null, callsendenable = null", true,
+         true, false, true, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -365,8 +362,7 @@ TEST_F(LoginTest, WizardIsOfferedOncePerWorkstation) {
         QFile::remove(settings_file());
         TempInstall install(100, users);
         if (c.firsttime)
-            profile::WritePrivateProfileString("User Info", "firsttime", c.firsttime,
-                                               "notavo.ini");
+            profile::WritePrivateProfileString("User Info", "firsttime", c.firsttime, "notavo.ini");
         MessageBoxScript boxes;
         if (c.asked) boxes.expect("would you like to run the Personal Setup Wizard?", c.answer);
         login("Pat Smith", "1234");

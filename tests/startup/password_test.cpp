@@ -15,11 +15,11 @@
 using namespace testsupport;
 
 class PasswordTest : public SessionTest {
-protected:
+  protected:
     void SetUp() override {
         SessionTest::SetUp();
-        install = std::make_unique<TempInstall>(100, std::vector<store::UserSpec>{
-                                                         {"Lee Jones", "102", "5678", false}});
+        install = std::make_unique<TempInstall>(
+            100, std::vector<store::UserSpec>{{"Lee Jones", "102", "5678", false}});
         User::data_path = install->data_path();
         User::cur_user_id = "102";
         basCommon::app_db = Database::open(User::data_path);
@@ -210,9 +210,9 @@ TEST_F(PasswordTest, FailedStoreIsReportedAndNothingClaimed) {
     click(d.pagerok);
     EXPECT_TRUE(open());
     EXPECT_EQ(stored("password"), "5678");
-    EXPECT_EQ(install->count("select * from zError where errFunction = ?",
-                             {"frmpassword_pagerok_click"}),
-              1);
+    EXPECT_EQ(
+        install->count("select * from zError where errFunction = ?", {"frmpassword_pagerok_click"}),
+        1);
     // The log names the failure, never the password typed.
     EXPECT_EQ(install->count("select * from zError where errError like '%1111%'"), 0);
 }

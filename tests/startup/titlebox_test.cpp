@@ -34,7 +34,9 @@ QString ini_value(const QString& key) {
     return profile::GetPrivateProfileString("User Info", key, "", "notavo.ini");
 }
 
-titlebox& load_box() { return forms::form<titlebox>(); }
+titlebox& load_box() {
+    return forms::form<titlebox>();
+}
 
 } // namespace
 
@@ -113,8 +115,9 @@ TEST_F(StartupTest, DialogRefusesAnEmptyPathAndComesBackForOneThatDoesNotExist) 
 TEST_F(StartupTest, CloseBoxAsksAgainAndCancelEndsWritingNothing) {
     TempInstall install(100, {}, false);
     ModalScript modals;
-    modals.expect("dbasedir", [](QWidget* w) { w->close(); })
-        .expect("dbasedir", [](QWidget* w) { click(static_cast<dbasedir*>(w)->pagecancel); });
+    modals.expect("dbasedir", [](QWidget* w) { w->close(); }).expect("dbasedir", [](QWidget* w) {
+        click(static_cast<dbasedir*>(w)->pagecancel);
+    });
     EXPECT_THROW(load_box(), program::ProgramEnded);
     EXPECT_TRUE(modals.done());
     EXPECT_FALSE(QFile::exists(settings_file()));

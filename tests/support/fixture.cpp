@@ -17,7 +17,9 @@ TempInstall::TempInstall(int product_no, std::vector<store::UserSpec> users, boo
     QDir::setCurrent(dir_.path());
 }
 
-TempInstall::~TempInstall() { QDir::setCurrent(old_cwd_); }
+TempInstall::~TempInstall() {
+    QDir::setCurrent(old_cwd_);
+}
 
 QVariant TempInstall::scalar(const QString& sql, const QVariantList& params) const {
     return Database::open(data_path())->scalar(sql, params);

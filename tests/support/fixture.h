@@ -12,7 +12,7 @@
 namespace testsupport {
 
 class TempInstall {
-public:
+  public:
     // with_data false: the folders alone, no data file.
     explicit TempInstall(int product_no = 100, std::vector<store::UserSpec> users = {},
                          bool with_data = true);
@@ -27,7 +27,7 @@ public:
     void exec(const QString& sql, const QVariantList& params = {}) const;
     int count(const QString& sql, const QVariantList& params = {}) const;
 
-private:
+  private:
     QTemporaryDir dir_;
     QString old_cwd_;
 };

@@ -40,6 +40,8 @@ void UserSessionTest::TearDown() {
     install.reset();
 }
 
-QString SessionTest::settings_file() { return profile::file_path("notavo.ini"); }
+QString SessionTest::settings_file() {
+    return profile::file_path("notavo.ini");
+}
 
 } // namespace testsupport

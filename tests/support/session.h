@@ -4,14 +4,14 @@
 // program::ProgramEnded instead of exiting.
 #include "platform/program.h"
 #include "support/fixture.h"
-#include <optional>
 #include <QString>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace testsupport {
 
 class SessionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     // The settings file's path and whether it exists.
@@ -21,14 +21,14 @@ protected:
 // A session with an installation whose data file is open and a user logged in, as the login
 // leaves it (the windows under test are then opened directly).
 class UserSessionTest : public SessionTest {
-protected:
+  protected:
     UserSessionTest(std::vector<store::UserSpec> users, QString id, QString name)
         : users_(std::move(users)), id_(std::move(id)), name_(std::move(name)) {}
     void SetUp() override;
     void TearDown() override;
     std::optional<TempInstall> install;
 
-private:
+  private:
     std::vector<store::UserSpec> users_;
     QString id_, name_;
 };
