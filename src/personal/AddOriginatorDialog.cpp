@@ -169,12 +169,7 @@ void AddOriginatorDialog::emaillist_dblclick() {
         rs.set("sender", sender);
         rs.set("allemails", true);
         rs.set("peopleid", User::cur_user_id);
-        try {
-            rs.update();
-        } catch (...) {
-            rs.cancel_update();
-            throw;
-        }
+        rs.update_or_cancel();
     });
     // The main window shows only what reached the data file.
     if (!stored) {

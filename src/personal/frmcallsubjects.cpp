@@ -153,12 +153,7 @@ void frmcallsubjects::okbutton_Click() {
         }
         rs.set("subject", subject);
         rs.set("listnumber", id);
-        try {
-            rs.update();
-        } catch (...) {
-            rs.cancel_update();
-            throw;
-        }
+        rs.update_or_cancel();
     });
     // The grid shows only what reached the data file; the dialog stays for another try.
     if (!stored) {

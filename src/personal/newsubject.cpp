@@ -151,12 +151,7 @@ void newsubject::okbutton_Click() {
         row.edit();
         row.set("subjects", subjects);
         row.set("allemails", false);
-        try {
-            row.update();
-        } catch (...) {
-            row.cancel_update();
-            throw;
-        }
+        row.update_or_cancel();
     });
     if (!stored) {
         ui::msg_box("The subject could not be saved.  Nothing was changed; please try again.");

@@ -197,12 +197,7 @@ void setup::allemailbox_Click() {
         row.edit();
         row.set("allemails", true);
         row.set("subjects", QString(""));
-        try {
-            row.update();
-        } catch (...) {
-            row.cancel_update();
-            throw;
-        }
+        row.update_or_cancel();
     });
     if (!stored) {
         // The frame goes back to the row as it is stored.
@@ -355,12 +350,7 @@ void setup::delsubjects_Click() {
         // The last subject gone, the row is all e-mails in the same store, so that it is never
         // left with an empty subject list.
         if (last) rs.set("allemails", true);
-        try {
-            rs.update();
-        } catch (...) {
-            rs.cancel_update();
-            throw;
-        }
+        rs.update_or_cancel();
     });
     if (!stored) {
         tell_not_saved("change");

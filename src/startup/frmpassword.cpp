@@ -133,12 +133,7 @@ bool frmpassword::store(const QStringList& fields, const QString& value) {
         rs.edit();
         for (const auto& f : fields)
             rs.set(f, value);
-        try {
-            rs.update();
-        } catch (...) {
-            rs.cancel_update();
-            throw;
-        }
+        rs.update_or_cancel();
     });
     if (!stored)
         ui::msg_box("The password could not be saved.  Nothing was changed; please try again.",

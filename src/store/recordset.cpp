@@ -433,6 +433,15 @@ void Recordset::update() {
     pending_.clear();
 }
 
+void Recordset::update_or_cancel() {
+    try {
+        update();
+    } catch (...) {
+        cancel_update();
+        throw;
+    }
+}
+
 void Recordset::cancel_update() {
     mode_ = Mode::None;
     pending_.clear();

@@ -50,6 +50,9 @@ class Recordset {
     void set(const QString& name, const QVariant& value); // an invalid QVariant stores Null
     void set(const char* name, const QVariant& value);
     void update(); // store the changed or added row
+    // Stores the row; when the store fails the change is dropped, so the row set shows the row
+    // as stored, and the failure goes on to the caller.
+    void update_or_cancel();
     void cancel_update();
     bool editing() const { return mode_ != Mode::None; }
     void remove(); // delete the current row
