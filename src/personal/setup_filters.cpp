@@ -23,8 +23,23 @@
 
 namespace {
 
-const QString filter_row_query =
-    QStringLiteral("select * from peoplefilter where peopleid = ? and sender = ? order by id");
+const QString filter_row_query = QStringLiteral("select * from peoplefilter where id = ?");
+
+// The record id of the user's first row (by id) whose sender is the given text without regard
+// to case; Null when there is none. The data file's own comparison folds ASCII letters alone,
+// while the list shows each sender upper-cased beyond ASCII too, so the match is made here.
+QVariant filter_row_id(const QString& sender) {
+    Recordset rs(User::data_path, "select * from peoplefilter where peopleid = ? order by id",
+                 {User::cur_user_id});
+    for (; !rs.at_end(); rs.move_next()) {
+        const QString stored = rs.text("sender");
+        if (stored.compare(sender, Qt::CaseInsensitive) == 0 ||
+            stored.toUpper() == sender.toUpper())
+            return rs.field("id");
+    }
+    return {};
+}
+
 const QString subject_row_query =
     QStringLiteral("select * from peoplesubject where peopleid = ? and subject = ?");
 
@@ -159,7 +174,7 @@ void setup::originatorlist_Click() {
         trap([&] {
             datsubjects->DatabaseName = User::data_path;
             datsubjects->RecordSource = filter_row_query;
-            datsubjects->Parameters = {User::cur_user_id, sender};
+            datsubjects->Parameters = {filter_row_id(sender)};
             datsubjects->refresh();
         });
         trap([&] {
@@ -169,7 +184,9 @@ void setup::originatorlist_Click() {
                 const auto quiet = hold(quiet_lists_);
                 subjectlist->addItems(entries);
             } else if (row.field("allemails").toBool()) {
-                allemailbox->setChecked(true);
+                // The row is stored again with its empty list, also when the option shows
+                // already from the originator before.
+                select_allemailbox();
             }
         });
     }
@@ -286,7 +303,7 @@ void setup::deloriginator_Click() {
     // file will not delete keeps its entry.
     bool refused = false;
     trap([&] {
-        Recordset rs(User::data_path, filter_row_query, {User::cur_user_id, sender});
+        Recordset rs(User::data_path, filter_row_query, {filter_row_id(sender)});
         if (rs.at_end()) throw AppError(err::NoCurrentRecord, "No current record.");
         try {
             rs.remove();

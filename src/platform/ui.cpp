@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -181,6 +182,12 @@ void place_at_offset(QWidget* w, const QWidget* from, double down_twips, double 
     if (!w || !from) return;
     const QPoint corner = from->window()->frameGeometry().topLeft();
     w->move(corner + QPoint(twips_to_px(right_twips), twips_to_px(down_twips)));
+}
+
+void mask_secret(QLineEdit* box) {
+    box->setEchoMode(QLineEdit::Password);
+    // The style's own mask character is a dot; "*" is set through the box's style sheet.
+    box->setStyleSheet(box->styleSheet() + QStringLiteral("lineedit-password-character: 42;"));
 }
 
 QString choose_open_file(QWidget* parent, const QString& title, const QString& filter,

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class QLineEdit;
 class QWidget;
 class QPushButton;
 
@@ -65,6 +66,9 @@ void place_at_offset(QWidget* w, const QWidget* from, double down_twips, double 
 // A default button outside the dialog's visible area, so that Enter runs it while the visible
 // OK and Cancel keep their own places; the accessible name says what it does.
 QPushButton* hidden_default_button(QWidget* dialog, const QString& accessible_name);
+
+// Makes a box that takes a secret show each typed character as "*".
+void mask_secret(QLineEdit* box);
 
 // File chooser for opening a file; returns the full path, or empty when cancelled.
 QString choose_open_file(QWidget* parent, const QString& title, const QString& filter,

@@ -16,7 +16,7 @@ const QString label_ok = QStringLiteral("frmpassword_pagerok_click");
 
 QLineEdit* masked_box(QWidget* parent, const char* name, int max_length = 0) {
     auto* box = named(new QLineEdit(parent), name);
-    box->setEchoMode(QLineEdit::Password);
+    ui::mask_secret(box);
     if (max_length > 0) box->setMaxLength(max_length);
     return box;
 }

@@ -72,7 +72,7 @@ titlebox::titlebox() {
 
     username = named(new QLineEdit(this), "username");
     password = named(new QLineEdit(this), "password");
-    password->setEchoMode(QLineEdit::Password);
+    ui::mask_secret(password);
     for (auto* box : {username, password}) {
         QFont bold = box->font();
         bold.setBold(true);
@@ -330,8 +330,9 @@ void titlebox::supervisor_bootstrap() {
     QString first;
     if (!login_step([&] {
             Data1->DatabaseName = User::data_path;
-            Data1->RecordSource = "select * from people where supervisor = ?";
-            Data1->Parameters = {true};
+            // Any non-zero flag is a supervisor, not only the -1 this program writes.
+            Data1->RecordSource = "select * from people where supervisor <> 0";
+            Data1->Parameters = {};
             Data1->refresh();
             supervisors = Data1->recordset().count();
             if (supervisors > 0) first = Data1->recordset().text("description");

@@ -151,6 +151,41 @@ TEST_F(FiltersTest, SelectingAnotherOriginatorShowsItsRowAndOnlyTheUsersOwn) {
     EXPECT_EQ(items(main.subjectlist), QStringList{"URGENT"});
 }
 
+TEST_F(FiltersTest, AnAllEmailsOriginatorIsStoredWithTheEmptyListEvenWhenTheOptionIsOnAlready) {
+    add_filter("Alerts", QVariant(), -1);
+    add_filter("Boss", QVariant(), -1);
+    setup& main = opened();
+    select(main, "ALERTS");
+    ASSERT_TRUE(main.allemailbox->isChecked());
+    EXPECT_EQ(stored("subjects", "Alerts"), "");
+    select(main, "BOSS");
+    EXPECT_TRUE(main.allemailbox->isChecked());
+    EXPECT_EQ(stored("subjects", "Boss"), "");
+    EXPECT_EQ(stored("allemails", "Boss"), -1);
+    EXPECT_FALSE(main.subjectlist->isEnabled());
+}
+
+TEST_F(FiltersTest, ASenderBeyondAsciiIsFoundEditedAndDeletedThroughItsUpperCasedText) {
+    const QString sender = QString::fromUtf8("J\u00fcrgen@example.com");
+    const QString shown = QString::fromUtf8("J\u00dcRGEN@EXAMPLE.COM");
+    add_filter(sender, "BUDGET", 0);
+    setup& main = opened();
+    ASSERT_EQ(items(main.originatorlist), QStringList({any, shown}));
+    select(main, shown);
+    EXPECT_EQ(items(main.subjectlist), QStringList{"BUDGET"});
+    EXPECT_TRUE(main.somemailbox->isChecked());
+    add_subject(main, "Invoice");
+    EXPECT_EQ(stored("subjects", sender), "BUDGET;INVOICE");
+    {
+        MessageBoxScript boxes;
+        boxes.expect("Are you sure");
+        click(main.deloriginator);
+    }
+    EXPECT_EQ(filters(), 1);
+    EXPECT_EQ(items(main.originatorlist), QStringList{any});
+    EXPECT_EQ(install->count("select * from zError"), 0);
+}
+
 TEST_F(FiltersTest, AUserWithoutFiltersGetsAnEmptyTabWithItsControlsOff) {
     install->exec("delete from peoplefilter");
     setup& main = opened();

@@ -182,6 +182,18 @@ TEST_F(LoginTest, SupervisorBootstrap) {
     }
 }
 
+TEST_F(LoginTest, AnyNonZeroSupervisorFlagIsASupervisor) {
+    TempInstall install(100,
+                        {{"Lee Jones", "102", "5678", false}, {"Pat Smith", "101", "1234", false}});
+    install.exec("update people set supervisor = 1 where id = '101'");
+    MessageBoxScript boxes;
+    boxes.expect("You may not log in as SUPERVISOR.  \n\nPat Smith is the supervisor for this "
+                 "installation of Notavo!");
+    login("SUPERVISOR", ""); // no invitation, no Administrator Utility
+    EXPECT_TRUE(boxes.done());
+    EXPECT_EQ(box().username->text(), "");
+}
+
 TEST_F(LoginTest, SupervisorCheckFailsClosed) {
     TempInstall install(100, {{"Lee Jones", "102", "5678", false}});
     install.exec("alter table people rename to people_gone");

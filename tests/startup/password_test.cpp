@@ -42,6 +42,9 @@ TEST_F(PasswordTest, EveryBoxIsMaskedAndEmpty) {
     for (auto* box : {d.Text1, d.Text2, d.Text3, d.Text4, d.Text5, d.Text6}) {
         EXPECT_EQ(box->echoMode(), QLineEdit::Password);
         EXPECT_TRUE(box->text().isEmpty());
+        box->setText("12");
+        EXPECT_EQ(box->displayText(), "**"); // each character shows as "*"
+        box->clear();
     }
     EXPECT_EQ(d.Text1->maxLength(), 4);
     EXPECT_EQ(d.Label2->text(), "Notavo! password");

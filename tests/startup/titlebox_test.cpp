@@ -211,6 +211,7 @@ TEST_F(StartupTest, PrefillsARememberedLogin) {
     EXPECT_EQ(box.password->text(), "0042");
     EXPECT_TRUE(box.remlogin->isChecked());
     EXPECT_EQ(box.password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(box.password->displayText(), "****");
 }
 
 TEST_F(StartupTest, PrefillCases) {
