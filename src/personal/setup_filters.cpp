@@ -62,14 +62,6 @@ void set_off(QRadioButton* option) {
     option->setAutoExclusive(true);
 }
 
-void tell_not_saved(const QString& what) {
-    ui::msg_box("The " + what + " could not be saved.  Nothing was changed; please try again.");
-}
-
-void tell_not_deleted(const QString& what) {
-    ui::msg_box("The " + what + " could not be deleted.  Nothing was changed; please try again.");
-}
-
 QString cell_text(const QTableWidget* grid, int row, int column) {
     const QTableWidgetItem* item = grid->item(row, column);
     return item ? item->text() : QString();
@@ -218,7 +210,7 @@ void setup::allemailbox_Click() {
     });
     if (!stored) {
         // The frame goes back to the row as it is stored.
-        tell_not_saved("change");
+        ui::tell_not_saved("change");
         show_stored_subjects();
         return;
     }
@@ -313,7 +305,7 @@ void setup::deloriginator_Click() {
         }
     });
     if (refused) {
-        tell_not_deleted("originator");
+        ui::tell_not_deleted("originator");
         return;
     }
 
@@ -370,7 +362,7 @@ void setup::delsubjects_Click() {
         rs.update_or_cancel();
     });
     if (!stored) {
-        tell_not_saved("change");
+        ui::tell_not_saved("change");
         show_stored_subjects();
         return;
     }
@@ -461,7 +453,7 @@ void setup::SSCommand5_Click() {
         if (!rs.at_end()) rs.remove();
     });
     if (!deleted) {
-        tell_not_deleted("call subject");
+        ui::tell_not_deleted("call subject");
         trap([&] { grid_set_current(row, 2); });
         return;
     }

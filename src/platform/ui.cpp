@@ -169,6 +169,24 @@ QPushButton* hidden_default_button(QWidget* dialog, const QString& accessible_na
     return button;
 }
 
+void fix_size(QWidget* w) {
+    if (!w) return;
+    fix_size(w, w->width(), w->height());
+}
+
+void fix_size(QWidget* w, int width_px, int height_px) {
+    if (!w) return;
+    w->setFixedSize(width_px, height_px);
+}
+
+void tell_not_saved(const QString& what) {
+    msg_box("The " + what + " could not be saved.  Nothing was changed; please try again.");
+}
+
+void tell_not_deleted(const QString& what) {
+    msg_box("The " + what + " could not be deleted.  Nothing was changed; please try again.");
+}
+
 void centre_on_screen(QWidget* w) {
     if (!w) return;
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -70,6 +70,16 @@ QPushButton* hidden_default_button(QWidget* dialog, const QString& accessible_na
 // Makes a box that takes a secret show each typed character as "*".
 void mask_secret(QLineEdit* box);
 
+// Fixes a window with a fixed border at the size it has now, both ways, so that no window
+// manager lets the user drag it wider or taller. Call it again after a layout changes the size.
+void fix_size(QWidget* w);
+void fix_size(QWidget* w, int width_px, int height_px);
+
+// "The <what> could not be saved.  Nothing was changed; please try again." (and "deleted"):
+// what every window says after a store or delete it could not make.
+void tell_not_saved(const QString& what);
+void tell_not_deleted(const QString& what);
+
 // File chooser for opening a file; returns the full path, or empty when cancelled.
 QString choose_open_file(QWidget* parent, const QString& title, const QString& filter,
                          const QString& initial_name);

@@ -384,3 +384,14 @@ TEST_F(NoHooks, CancellingTheRealChooserGivesNothing) {
     EXPECT_EQ(ui::choose_open_file(nullptr, "Notavo! database not found", "*.*", "*.mdb"),
               QString());
 }
+
+TEST(Placement, AFixedSizeHoldsBothWays) {
+    QWidget w;
+    w.resize(300, 120);
+    ui::fix_size(&w);
+    EXPECT_EQ(w.minimumSize(), QSize(300, 120));
+    EXPECT_EQ(w.maximumSize(), QSize(300, 120));
+    ui::fix_size(&w, 200, 90);
+    EXPECT_EQ(w.minimumSize(), QSize(200, 90));
+    EXPECT_EQ(w.maximumSize(), QSize(200, 90));
+}
