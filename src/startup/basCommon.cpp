@@ -43,3 +43,31 @@ bool Trap::operator()(const std::function<void()>& step) {
     }
     return false;
 }
+
+bool basCommon::is_numeric(const QString& text) {
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    auto digit = [&](qsizetype k) { return k < n && t[k] >= u'0' && t[k] <= u'9'; };
+    if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
+    int digits = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        if (digit(i)) {
+            ++digits;
+        } else if (t[i] == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) return false;
+    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
+        ++i;
+        if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
+        if (!digit(i)) return false;
+        while (digit(i))
+            ++i;
+    }
+    return i == n;
+}

@@ -19,6 +19,11 @@ inline int tts_voice = 0;
 inline QString tts_text;
 inline long tts_handle = 0;
 
+// True when the text reads as a number: blanks around it, an optional sign, digits with at
+// most one decimal point (at least one digit), and an optional exponent (e or E, an optional
+// sign, digits). Nothing else passes.
+bool is_numeric(const QString& text);
+
 } // namespace basCommon
 
 // Appends one zError row (errdate now, errFunction the label as passed, ErrErr, errError),

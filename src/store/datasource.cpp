@@ -167,6 +167,28 @@ void DataSource::bind_text(QComboBox* box, const QString& field) {
     connect(box, &QComboBox::currentTextChanged, this, [this, box] { mark_dirty(box); });
 }
 
+void DataSource::bind_item_data(QComboBox* box, const QString& field) {
+    add_binding(
+        box, field,
+        [box](const QVariant& v) {
+            int found = -1;
+            if (v.isValid()) {
+                const QString key = store::text_of(v);
+                for (int i = 0; i < box->count(); ++i) {
+                    if (store::text_of(box->itemData(i)) == key) {
+                        found = i;
+                        break;
+                    }
+                }
+            }
+            box->setCurrentIndex(found);
+        },
+        [box] { return box->currentData(); });
+    connect(box, &QComboBox::currentIndexChanged, this, [this, box](int index) {
+        if (index >= 0) mark_dirty(box);
+    });
+}
+
 void DataSource::add_binding(QWidget* control, const QString& field,
                              std::function<void(const QVariant&)> show,
                              std::function<QVariant()> value) {

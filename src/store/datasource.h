@@ -50,6 +50,9 @@ class DataSource : public QObject {
     void bind(QCheckBox* box, const QString& field);
     void bind(QDateEdit* box, const QString& field);
     void bind_text(QComboBox* box, const QString& field); // the combo box's text
+    // An id-keyed list: shows the item whose data equals the field (no choice when none does)
+    // and stores the chosen item's data; leaving it with no choice stores nothing.
+    void bind_item_data(QComboBox* box, const QString& field);
 
     // Called with a failure of the store made when the source goes away (it cannot throw there).
     static inline std::function<void(const std::exception&)> on_unload_failure;
