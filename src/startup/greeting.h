@@ -1,0 +1,33 @@
+#pragma once
+// Users' greeting files: wave files in the prompts folder of the program folder (the folder
+// above the one that holds the data file), named by the first three characters of the id.
+#include "store/database.h"
+#include <QString>
+
+namespace greeting {
+
+// The prompts folder found from User::data_path.
+QString prompts_folder();
+// The greeting template delivered with the installation.
+QString template_path();
+// "10000000.wav" for the id "100" and "1005", "4200000.wav" for "42"; empty for an id that is
+// not all digits 0-9, which names no file.
+QString file_name(const QString& id);
+
+// Another user already owns the greeting file the id names: an id with the same first three
+// characters, or a recorded greeting of that name.
+bool owned_by_others(Database& db, const QString& id);
+
+enum class NewGreeting {
+    Copied, // the template is the user's greeting now
+    Shared, // the file belongs to another user as well and was left as it is
+};
+// The creators' copy of the template to a new user's greeting file (on basCommon::app_db).
+// Throws AppError when the id names no file, the template is missing or the copy fails.
+NewGreeting give_new_user_greeting(const QString& id);
+
+// After a user was deleted: removes the greeting file unless another user owns it.
+// Returns false when a file nobody owns could not be removed.
+bool remove_user_greeting(Database& db, const QString& id);
+
+} // namespace greeting

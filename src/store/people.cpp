@@ -1,0 +1,91 @@
+#include "store/people.h"
+#include "platform/error.h"
+#include "store/recordset.h"
+#include "store/systemrow.h"
+
+namespace store {
+
+const std::vector<std::pair<QString, QString>>& user_row_tables() {
+    static const std::vector<std::pair<QString, QString>> tables = {
+        {QStringLiteral("SchInterval"), QStringLiteral("Peopleid")},
+        {QStringLiteral("SchOnce"), QStringLiteral("peopleid")},
+        {QStringLiteral("peoplefilter"), QStringLiteral("peopleid")},
+        {QStringLiteral("peoplesubject"), QStringLiteral("peopleid")},
+        {QStringLiteral("peoplelist"), QStringLiteral("peopleid")},
+    };
+    return tables;
+}
+
+bool id_in_use(Database& db, const QString& id, const QString& except_id) {
+    // Bound as text, so "012" and "12" are different ids.
+    if (except_id.isNull())
+        return db.scalar(QStringLiteral("SELECT count(*) FROM people WHERE id = ?"), {id}).toInt() > 0;
+    return db.scalar(QStringLiteral("SELECT count(*) FROM people WHERE id = ? AND id <> ?"),
+                     {id, except_id})
+               .toInt() > 0;
+}
+
+int supervisors_besides(Database& db, const QString& except_id) {
+    return db
+        .scalar(QStringLiteral("SELECT count(*) FROM people WHERE supervisor <> 0 AND id <> ?"),
+                {except_id})
+        .toInt();
+}
+
+int supervisor_count(Database& db) {
+    return db.scalar(QStringLiteral("SELECT count(*) FROM people WHERE supervisor <> 0")).toInt();
+}
+
+int user_count(Database& db) {
+    return db.scalar(QStringLiteral("SELECT count(*) FROM people")).toInt();
+}
+
+void delete_user(Database& db, const QString& id) {
+    Transaction tx(db);
+    for (const auto& [table, column] : user_row_tables())
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, column), {id});
+    db.exec(QStringLiteral("DELETE FROM people WHERE id = ?"), {id});
+    tx.commit();
+}
+
+void change_user_id(Database& db, const QString& old_id, const QString& new_id) {
+    if (old_id == new_id) return;
+    Transaction tx(db);
+    db.exec(QStringLiteral("UPDATE people SET id = ? WHERE id = ?"), {new_id, old_id});
+    for (const auto& [table, column] : user_row_tables())
+        db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table, column),
+                {new_id, old_id});
+    SystemRow sys(db);
+    if (sys.has_row()) {
+        for (const char* field : {"alertidname", "sysPeopleID"})
+            if (sys.text(field) == old_id) sys.set(field, new_id);
+        sys.store();
+    }
+    tx.commit();
+}
+
+void create_user(Database& db, const UserFields& fields, const SeedOptions& seeds) {
+    QString id, name;
+    bool has_keypad = false;
+    for (const auto& [field, value] : fields) {
+        if (field.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0) id = value.toString();
+        if (field.compare(QLatin1String("description"), Qt::CaseInsensitive) == 0)
+            name = value.toString();
+        if (field.compare(QLatin1String("tuidescription"), Qt::CaseInsensitive) == 0)
+            has_keypad = true;
+    }
+    if (id.isEmpty() || name.isEmpty())
+        throw AppError(err::General, QStringLiteral("A new user needs an id and a name."));
+    Transaction tx(db);
+    {
+        Recordset rs(db.shared_from_this(), QStringLiteral("select * from people where id = ?"), {id});
+        rs.add_new();
+        for (const auto& [field, value] : fields) rs.set(field, value);
+        if (!has_keypad) rs.set("tuidescription", conv_name(name));
+        rs.update();
+    }
+    write_seed_rows(db, id, seeds);
+    tx.commit();
+}
+
+} // namespace store

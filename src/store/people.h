@@ -1,0 +1,36 @@
+#pragma once
+// The rules of the user table: ids are text and unique, a user's rows in other tables hang
+// on that text, at least one user keeps the supervisor right.
+#include "store/database.h"
+#include "store/newuser.h"
+#include <QString>
+#include <QVariant>
+#include <utility>
+#include <vector>
+
+namespace store {
+
+// The tables that keep rows for a user under its id (as text), with the column that holds it.
+const std::vector<std::pair<QString, QString>>& user_row_tables();
+
+// A row other than except_id's has this id (compared as stored text).
+bool id_in_use(Database& db, const QString& id, const QString& except_id = {});
+// Users with the supervisor right, less the one with except_id.
+int supervisors_besides(Database& db, const QString& except_id);
+int supervisor_count(Database& db);
+int user_count(Database& db);
+
+// Removes the user's row and every row kept for it, in one transaction (a savepoint of the
+// caller's): a later holder of the id inherits nothing.
+void delete_user(Database& db, const QString& id);
+// Gives the user a new id: its row, its rows in other tables and the system row's references
+// (alertidname, sysPeopleID), in one transaction (a savepoint of the caller's).
+void change_user_id(Database& db, const QString& old_id, const QString& new_id);
+
+// A new user's fields by column name; "id" and "description" are required.
+using UserFields = std::vector<std::pair<QString, QVariant>>;
+// Writes the user's row with its keypad digits (unless given) and its seed rows, as one
+// savepoint of the caller's transaction (or a transaction of its own). No greeting file.
+void create_user(Database& db, const UserFields& fields, const SeedOptions& seeds);
+
+} // namespace store

@@ -1,0 +1,40 @@
+#pragma once
+// The installation's settings row: the first row of the system table in stored order.
+// Reading gives the row as stored; storing writes only the columns that were set, so the
+// server's own columns and whatever another workstation changed meanwhile survive.
+#include "store/database.h"
+#include <QString>
+#include <QVariant>
+#include <map>
+
+namespace store {
+
+class SystemRow {
+  public:
+    // Reads the row; a file without one gives has_row() false and Null fields.
+    explicit SystemRow(Database& db);
+
+    bool has_row() const { return rowid_ != 0; }
+    // A field as stored (invalid for Null or no row): yes/no as bool, integers as int,
+    // text as QString. Throws 3265 for a column the table lacks.
+    QVariant get(const QString& field) const;
+    QString text(const QString& field) const { return get(field).toString(); }
+
+    // Changes a field for the next store() (and for get() at once).
+    void set(const QString& field, const QVariant& value);
+    // Writes the fields set since the last store in one statement. Throws 3021 with no row.
+    void store();
+
+    // One field of the row, read on its own.
+    static QVariant read(Database& db, const QString& field);
+
+  private:
+    int column(const QString& field) const;
+    Database& db_;
+    qint64 rowid_ = 0;
+    std::vector<QString> names_;
+    std::vector<QVariant> values_;
+    std::map<int, QVariant> pending_;
+};
+
+} // namespace store
