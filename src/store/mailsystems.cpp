@@ -1,4 +1,5 @@
 #include "store/mailsystems.h"
+#include "platform/textfold.h"
 #include "store/recordset.h"
 
 namespace store {
@@ -15,7 +16,7 @@ std::optional<MailSystemBoxes> mail_system_boxes(const MailSystem& row) {
     switch (row.type) {
     case 1: {
         // Eudora-like systems fetch the mail themselves and need no mailbox name.
-        const bool eudora = row.description.toCaseFolded().startsWith(QStringLiteral("eudor"));
+        const bool eudora = text::fold(row.description).startsWith(text::fold(QStringLiteral("EUDOR")));
         return MailSystemBoxes{!eudora, false, false, false};
     }
     case 2: return MailSystemBoxes{true, true, true, false};
