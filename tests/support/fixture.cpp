@@ -13,6 +13,9 @@ TempInstall::TempInstall(int product_no, std::vector<store::UserSpec> users, boo
     QFile greeting(prompts() + "/greeting.wav");
     if (greeting.open(QIODevice::WriteOnly)) greeting.write("RIFF\0\0\0\0WAVE", 12);
     if (with_data) store::create_data_file(data_path(), product_no, users);
+    // Fictitious support endpoints of the installation.
+    QFile settings(dir_.path() + "/notavo-install.ini");
+    if (settings.open(QIODevice::WriteOnly)) settings.write(install_settings_text);
     old_cwd_ = QDir::currentPath();
     QDir::setCurrent(dir_.path());
 }

@@ -11,6 +11,14 @@
 
 namespace testsupport {
 
+// What TempInstall writes into notavo-install.ini.
+inline constexpr const char* install_settings_text = "[Support]\n"
+                                                     "FaxNumber=555-555-0142\n"
+                                                     "Mailbox=support@example.org\n"
+                                                     "SuggestionMailbox=ideas@example.org\n"
+                                                     "AreaCode=555\n"
+                                                     "RecipientName=Notavo Support\n";
+
 class TempInstall {
   public:
     // with_data false: the folders alone, no data file.
