@@ -23,6 +23,7 @@ void User::reset_all() {
     install_user_name.clear();
     install_user_pin.clear();
     day_slots.fill(QString());
+    for (auto& entries : day_slot_entries) entries.clear();
     wizard_originator.clear();
     mail_system_name.clear();
     saved_pin.clear();

@@ -2,9 +2,24 @@
 // The program-wide variables: what the start-up and the login establish for the whole run,
 // and the small hand-overs between windows. Nothing here is saved when the program ends.
 #include <QString>
+#include <QtGlobal>
 #include <array>
+#include <vector>
 
 namespace User {
+
+// One delivery the day view found in a quarter hour: which row gave it, and the device with
+// its number or address. A row that gives no device has one entry of device None (the slot
+// tag's "???").
+struct SlotEntry {
+    enum class Source { Interval, OneTime };
+    enum class Device { None, Pager, Fax, Email, Phone };
+    qint64 record_id = 0;
+    Source source = Source::Interval;
+    Device device = Device::None;
+    QString number;         // fax or telephone number, or e-mail address; empty for the pager
+    bool whole_day = false; // a one-time entry for every slot of its date
+};
 
 // State of the run, set each time the login box loads, and by the login.
 inline QString data_path;
@@ -37,6 +52,9 @@ inline QString support_mode; // "fax" or "email"
 inline QString install_user_name;
 inline QString install_user_pin;
 inline std::array<QString, 97> day_slots;
+// Beside each slot tag, its entries in the tag's order: every reader takes devices, numbers
+// and record ids from these, never by cutting the tag apart.
+inline std::array<std::vector<SlotEntry>, 97> day_slot_entries;
 inline QString wizard_originator;
 inline QString mail_system_name; // "POP3" or "MAPI"
 

@@ -1,4 +1,5 @@
 #include "support/session.h"
+#include "platform/clock.h"
 #include "platform/forms.h"
 #include "platform/profile.h"
 #include "startup/User.h"
@@ -13,6 +14,7 @@ namespace testsupport {
 void SessionTest::SetUp() {
     forms::unload_all();
     User::reset_all();
+    appclock::set_now(std::nullopt);
     basCommon::app_db.reset();
     QDir(profile::settings_folder()).removeRecursively();
     program::set_end_hook([] { throw program::ProgramEnded(); });
