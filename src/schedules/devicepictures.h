@@ -1,0 +1,16 @@
+#pragma once
+// The schedule windows' pictures, drawn in code: the delivery devices and the address book
+// that the book buttons open.
+#include <QIcon>
+#include <QPixmap>
+
+namespace devicepictures {
+
+QPixmap pager();
+QPixmap fax();
+QPixmap telephone();
+QPixmap email();
+QIcon address_book();
+QPixmap address_book_picture(int size = 32);
+
+} // namespace devicepictures
