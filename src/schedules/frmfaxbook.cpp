@@ -83,7 +83,7 @@ frmfaxbook::frmfaxbook() {
 
     datfaxbook = named(new DataSource(this), "datfaxbook");
 
-    setFixedSize(ui::twips_to_px(4935), ui::twips_to_px(2295));
+    ui::fix_size(this, ui::twips_to_px(4935), ui::twips_to_px(2295));
     connect(combofaxbook, &QComboBox::currentIndexChanged, this, &frmfaxbook::combofaxbook_Click);
     connect(command3d1, &QPushButton::clicked, this, &frmfaxbook::command3d1_Click);
     connect(cancelbutton, &QPushButton::clicked, this, &frmfaxbook::cancelbutton_Click);
