@@ -1,0 +1,51 @@
+#pragma once
+// A private print server for one test: cupsd with its own configuration and folders under a
+// temporary folder, listening on a socket there, started as a child and stopped by its pid.
+// libcups in this process is pointed at it for the server's lifetime. Two failing setups come
+// with it: no server at all, and a server that refuses to add printers.
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+class PrintServer {
+  public:
+    enum class Kind {
+        Allowing, // adding printers is allowed to the test's user
+        Refusing, // adding printers needs a group the test's user is not in
+        Absent,   // no server: libcups is pointed at a socket nobody listens on
+    };
+    explicit PrintServer(Kind kind = Kind::Allowing);
+    ~PrintServer();
+    PrintServer(const PrintServer&) = delete;
+    PrintServer& operator=(const PrintServer&) = delete;
+
+    // Whether the server answers (always false for Absent); why not, when it does not.
+    bool running() const { return running_; }
+    const QString& failure() const { return failure_; }
+
+    struct Queue {
+        bool exists = false;
+        QString info, location, device;
+        bool accepting = false;
+        int state = 0; // 3 idle, 4 processing, 5 stopped
+    };
+    // A queue as the server reports it.
+    Queue queue(const QString& name) const;
+    // The server's default printer, empty when it has none.
+    QString default_printer() const;
+    // Points a queue at another device, as an installation does.
+    bool set_device(const QString& queue, const QString& uri) const;
+
+  private:
+    bool start(Kind kind);
+    void stop();
+    QTemporaryDir dir_;
+    QProcess cupsd_;
+    QString socket_;
+    QString failure_;
+    bool running_ = false;
+};
+
+} // namespace testsupport
