@@ -14,6 +14,7 @@
 #include "startup/dbasedir.h"
 #include "startup/frmchoose.h"
 #include "store/datasource.h"
+#include "store/systemrow.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -214,16 +216,21 @@ void titlebox::prefill_login() {
 
 void titlebox::read_system_row() {
     auto trap = Trap::silent();
-    Recordset* rs = nullptr;
-    if (!trap([&] { rs = &Data1->recordset(); }) || !rs) return;
-    trap([&] { User::product_no = as_number(required(*rs, "productno")); });
-    trap([&] { User::can_send_fax = required(*rs, "sysgofax").toBool(); });
-    trap([&] { User::can_send_page = required(*rs, "sysgopager").toBool(); });
-    trap([&] { User::can_send_call = required(*rs, "sysgocallfwd").toBool(); });
-    trap([&] { User::can_send_email = required(*rs, "sysgoemailfwd").toBool(); });
-    trap([&] { User::sys_schedule = required(*rs, "sysgosch").toBool(); });
-    trap([&] { User::sys_phone = required(*rs, "sysphonenumber").toString(); });
-    trap([&] { User::sys_fax_area = as_number(required(*rs, "sysfaxareacode")); });
+    std::optional<store::SystemRow> row;
+    if (!trap([&] { row.emplace(*Data1->recordset().database()); }) || !row->has_row()) return;
+    auto field = [&](const char* name) {
+        QVariant v = row->get(name);
+        if (!v.isValid()) throw AppError(94, "Invalid use of Null");
+        return v;
+    };
+    trap([&] { User::product_no = as_number(field("productno")); });
+    trap([&] { User::can_send_fax = field("sysgofax").toBool(); });
+    trap([&] { User::can_send_page = field("sysgopager").toBool(); });
+    trap([&] { User::can_send_call = field("sysgocallfwd").toBool(); });
+    trap([&] { User::can_send_email = field("sysgoemailfwd").toBool(); });
+    trap([&] { User::sys_schedule = field("sysgosch").toBool(); });
+    trap([&] { User::sys_phone = field("sysphonenumber").toString(); });
+    trap([&] { User::sys_fax_area = as_number(field("sysfaxareacode")); });
 }
 
 void titlebox::first_install_flow() {

@@ -85,6 +85,11 @@ void DataSource::update_record() {
     store_pending();
 }
 
+void DataSource::update_record_with(const std::vector<std::pair<QString, QVariant>>& fields) {
+    recordset();
+    store_pending(true, fields);
+}
+
 void DataSource::update_controls() {
     show_current();
 }
@@ -216,9 +221,10 @@ void DataSource::mark_dirty(QWidget* control) {
     }
 }
 
-void DataSource::store_pending(bool reshow_on_failure) {
+void DataSource::store_pending(bool reshow_on_failure,
+                               const std::vector<std::pair<QString, QVariant>>& fields) {
     if (!rs_) return;
-    bool any = false;
+    bool any = !fields.empty();
     for (const auto& b : bindings_)
         any = any || b.dirty;
     if (!any) return;
@@ -241,6 +247,8 @@ void DataSource::store_pending(bool reshow_on_failure) {
             }
             rs_->set(b.field, value);
         }
+        for (const auto& [field, value] : fields)
+            rs_->set(field, value);
         rs_->update();
         drop_changes();
     } catch (...) {

@@ -39,6 +39,9 @@ class DataSource : public QObject {
     void move_last();
     // Stores what the user changed in the bound controls into the current row now.
     void update_record();
+    // Stores fields a handler sets together with the pending bound edits, in one statement.
+    // On failure nothing is stored and the controls show the row as stored.
+    void update_record_with(const std::vector<std::pair<QString, QVariant>>& fields);
     // Drops the changes typed into the bound controls and shows the row as stored.
     void update_controls();
     // Stores the row it is on and closes the row set.
@@ -70,7 +73,8 @@ class DataSource : public QObject {
                      std::function<void(const QVariant&)> show, std::function<QVariant()> value);
     void mark_dirty(QWidget* control);
     // Stores the changed fields; on failure drops them and, when asked, shows the row as stored.
-    void store_pending(bool reshow_on_failure = true);
+    void store_pending(bool reshow_on_failure = true,
+                       const std::vector<std::pair<QString, QVariant>>& fields = {});
     void show_current();
 
     std::unique_ptr<Recordset> rs_;

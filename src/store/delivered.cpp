@@ -1,4 +1,5 @@
 #include "store/delivered.h"
+#include "store/voices.h"
 #include "platform/error.h"
 #include "store/newuser.h"
 #include "store/recordset.h"
@@ -37,10 +38,8 @@ void write_delivered_rows(const std::shared_ptr<Database>& db, int product_no,
         add_row(db, "emailservice", {{"id", id++}, {"description", name}, {"type", type}});
 
     // A voice's place in table order is the number users store.
-    for (int i = 1; i <= 5; ++i)
-        add_row(db, "voicetype", {{"description", QStringLiteral("Male voice %1").arg(i)}});
-    for (int i = 1; i <= 5; ++i)
-        add_row(db, "voicetype", {{"description", QStringLiteral("Female voice %1").arg(i)}});
+    for (const QString& voice : voice_names())
+        add_row(db, "voicetype", {{"description", voice}});
 
     add_row(db, "pagerservice",
             {{"description", "Demo Paging Service"},
@@ -88,7 +87,7 @@ void write_delivered_rows(const std::shared_ptr<Database>& db, int product_no,
              {"sysintOCall_getsubject", false},
              {"sysintOcall_getID", true},
              {"sysPeopleID", first_user},
-             {"alertidname", alert.isValid() ? alert : QVariant(QString(""))},
+             {"alertidname", alert}, // Null: nobody chosen yet
              {"nextpeopleid", 100},
              {"defCompany", ""},
              {"defAddress1", ""},

@@ -63,6 +63,13 @@ void SystemRow::store() {
     pending_.clear();
 }
 
+void open_system_source(DataSource& source, const QString& data_path) {
+    source.DatabaseName = data_path;
+    source.RecordSource = QStringLiteral("select * from system order by rowid");
+    source.Parameters = {};
+    source.refresh();
+}
+
 QVariant SystemRow::read(Database& db, const QString& field) {
     return SystemRow(db).get(field);
 }

@@ -3,6 +3,7 @@
 // Reading gives the row as stored; storing writes only the columns that were set, so the
 // server's own columns and whatever another workstation changed meanwhile survive.
 #include "store/database.h"
+#include "store/datasource.h"
 #include <QString>
 #include <QVariant>
 #include <map>
@@ -19,6 +20,7 @@ class SystemRow {
     // text as QString. Throws 3265 for a column the table lacks.
     QVariant get(const QString& field) const;
     QString text(const QString& field) const { return get(field).toString(); }
+    bool is_null(const QString& field) const { return !get(field).isValid(); }
 
     // Changes a field for the next store() (and for get() at once).
     void set(const QString& field, const QVariant& value);
@@ -36,5 +38,11 @@ class SystemRow {
     std::vector<QVariant> values_;
     std::map<int, QVariant> pending_;
 };
+
+// Points a window's data source at the row, for controls bound to its fields. A list bound
+// with bind_item_data shows no choice for Null or a value outside it, and stores nothing
+// until the user chooses. The handlers' own fields go with update_record_with, so that they
+// and the pending bound edits are one store.
+void open_system_source(DataSource& source, const QString& data_path);
 
 } // namespace store

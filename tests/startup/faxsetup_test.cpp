@@ -44,8 +44,9 @@ TEST(FaxSetup, EachOutcomeToldWithTheHourglassAsTheProcedureHasIt) {
     };
     for (const auto& c : cases) {
         PrintServer server(c.kind);
-        if (c.kind != PrintServer::Kind::Absent)
+        if (c.kind != PrintServer::Kind::Absent) {
             ASSERT_TRUE(server.running()) << server.failure().toStdString();
+        }
         Messages messages;
         install_fax_printer();
         ASSERT_EQ(messages.shown.size(), 1u) << c.text;
