@@ -44,9 +44,8 @@ AddOriginatorDialog::AddOriginatorDialog() {
     const int combo_top = Label1->geometry().bottom() + below;
 
     emailcombo = named(new QComboBox(this), "emailcombo");
-    emailcombo->setEditable(true);
-    // What is typed is the sender; it never joins the pick list.
-    emailcombo->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is the sender, as typed; it never joins the pick list.
+    ui::plain_combo(emailcombo);
     emailcombo->setMaxVisibleItems(12);
     emailcombo->setGeometry(ui::twips_to_px(120), combo_top, ui::twips_to_px(4695),
                             emailcombo->sizeHint().height());

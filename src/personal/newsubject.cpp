@@ -39,8 +39,7 @@ newsubject::newsubject() {
     ui::place_twips(Label1, 120, 120, 3855, 300);
 
     subj = named(new QComboBox(this), "subj");
-    subj->setEditable(true);
-    subj->setInsertPolicy(QComboBox::NoInsert);
+    ui::plain_combo(subj);
     subj->setMaxVisibleItems(12);
     ui::place_twips(subj, 120, 480, 3855, 315);
     Label1->setBuddy(subj);

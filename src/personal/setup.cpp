@@ -376,7 +376,7 @@ void setup::build_address_book_tab() {
     };
     auto combo = [this](const char* name, bool editable) {
         auto* box = named(new QComboBox(SSFrame8), name);
-        box->setEditable(editable);
+        if (editable) ui::plain_combo(box);
         return box;
     };
     auto label = [this](const char* name, const char* caption, QWidget* field) {

@@ -1,5 +1,6 @@
 #include "platform/ui.h"
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -200,6 +201,13 @@ void place_at_offset(QWidget* w, const QWidget* from, double down_twips, double 
     if (!w || !from) return;
     const QPoint corner = from->window()->frameGeometry().topLeft();
     w->move(corner + QPoint(twips_to_px(right_twips), twips_to_px(down_twips)));
+}
+
+void plain_combo(QComboBox* box) {
+    box->setEditable(true);
+    box->setCompleter(nullptr);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setDuplicatesEnabled(true);
 }
 
 void mask_secret(QLineEdit* box) {

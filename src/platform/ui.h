@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class QComboBox;
 class QLineEdit;
 class QWidget;
 class QPushButton;
@@ -66,6 +67,11 @@ void place_at_offset(QWidget* w, const QWidget* from, double down_twips, double 
 // A default button outside the dialog's visible area, so that Enter runs it while the visible
 // OK and Cancel keep their own places; the accessible name says what it does.
 QPushButton* hidden_default_button(QWidget* dialog, const QString& accessible_name);
+
+// Makes a combo box editable and takes what is typed as it stands: no completion (which
+// would replace the typed text by a list entry's letters and case), Enter never adds an
+// entry, and equal entries may stand side by side.
+void plain_combo(QComboBox* box);
 
 // Makes a box that takes a secret show each typed character as "*".
 void mask_secret(QLineEdit* box);

@@ -34,7 +34,7 @@ class FiltersTest : public WindowTest {
     }
     void add_originator(setup& main, const QString& text) {
         with_add_originator(main, [&](AddOriginatorDialog& d) {
-            d.emailcombo->setEditText(text);
+            type_into(d.emailcombo->lineEdit(), text);
             click(d.okbutton);
         });
     }
@@ -52,9 +52,15 @@ class FiltersTest : public WindowTest {
     void add_subject(setup& main, const QString& text) {
         with_add_subject([&] { click(main.addsubjects); },
                          [&](newsubject& d) {
-                             d.subj->setEditText(text);
+                             type_into(d.subj->lineEdit(), text);
                              click(d.okbutton);
                          });
+    }
+    // Types into a combo box key by key and confirms with Enter, as a user does.
+    static void enter(QComboBox* box, const QString& text) {
+        box->lineEdit()->setFocus();
+        type_into(box->lineEdit(), text);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
     }
     void select(setup& main, const QString& sender) {
         const auto found = main.originatorlist->findItems(sender, Qt::MatchExactly);
@@ -259,7 +265,7 @@ TEST_F(FiltersTest, SubjectsAppendInUpperCaseAndReadBackAsTwo) {
     select(main, "BOSS");
     with_add_subject([&] { main.somemailbox->setChecked(true); },
                      [](newsubject& d) {
-                         d.subj->setEditText("Invoice");
+                         type_into(d.subj->lineEdit(), "Invoice");
                          click(d.okbutton);
                      });
     EXPECT_EQ(stored("subjects", "Boss"), "INVOICE");
@@ -294,7 +300,7 @@ TEST_F(FiltersTest, ASubjectTheOriginatorHasIsSelectedNotAdded) {
     select(main, "BOSS");
     with_add_subject([&] { click(main.addsubjects); },
                      [](newsubject& d) {
-                         d.subj->setEditText("urgent");
+                         type_into(d.subj->lineEdit(), "urgent");
                          click(d.okbutton);
                          EXPECT_FALSE(d.isVisible());
                      });
@@ -353,9 +359,7 @@ TEST_F(FiltersTest, AddSubjectOffersVoiceMailAndTheCallSubjects) {
             EXPECT_EQ(d.pos(), main.frameGeometry().topLeft() +
                                    QPoint(ui::twips_to_px(300), ui::twips_to_px(500)));
             // Enter confirms.
-            d.subj->setEditText("Late");
-            d.subj->lineEdit()->setFocus();
-            QTest::keyClick(d.subj->lineEdit(), Qt::Key_Return);
+            enter(d.subj, "Late");
             EXPECT_FALSE(d.isVisible());
         });
     EXPECT_EQ(stored("subjects", any), "URGENT;LATE");
@@ -368,7 +372,7 @@ TEST_F(FiltersTest, ASubjectTheDataFileRefusesIsNotShownAndTheUserIsTold) {
                      [](newsubject& d) {
                          MessageBoxScript boxes;
                          boxes.expect(not_saved);
-                         d.subj->setEditText("Invoice");
+                         type_into(d.subj->lineEdit(), "Invoice");
                          click(d.okbutton);
                      });
     EXPECT_EQ(stored("subjects", any), "URGENT");
@@ -622,6 +626,34 @@ TEST_F(FiltersTest, ATypedOriginatorIsStoredAsTypedWithAllEmails) {
     EXPECT_TRUE(main.allemailbox->isChecked());
 }
 
+TEST_F(FiltersTest, WhatIsTypedAndEnteredIsStoredAsTypedNotAsAPickListEntry) {
+    install->exec("insert into emailusers (description) values ('jane@x.com')");
+    install->exec("insert into peoplesubject (peopleid, subject, listnumber) values (?, ?, ?)",
+                  {user_id, "Urgent call", "01"});
+    setup& main = opened();
+    // The pick list holds "JANE@X.COM"; typing a part of it or the same letters in another
+    // case stores the typed text.
+    for (const QString typed : {"jane@x.com", "jan"}) {
+        SCOPED_TRACE(typed.toStdString());
+        with_add_originator(main, [&](AddOriginatorDialog& d) {
+            enter(d.emailcombo, typed);
+            EXPECT_FALSE(d.isVisible());
+        });
+        EXPECT_EQ(install->scalar("select sender from peoplefilter where id = (select max(id) "
+                                  "from peoplefilter)")
+                      .toString(),
+                  typed);
+    }
+    // Subjects are upper-cased, but never completed from "VOICE MAIL" or "URGENT CALL".
+    for (const QString typed : {"voi", "urgent"}) {
+        SCOPED_TRACE(typed.toStdString());
+        select(main, any);
+        with_add_subject([&] { click(main.addsubjects); },
+                         [&](newsubject& d) { enter(d.subj, typed); });
+    }
+    EXPECT_EQ(stored("subjects", any).toString(), "URGENT;VOI");
+}
+
 TEST_F(FiltersTest, TheFirstOriginatorOfAnEmptyListTurnsTheFrameOnButSelectsNothing) {
     install->exec("delete from peoplefilter");
     setup& main = opened();
@@ -702,9 +734,7 @@ TEST_F(FiltersTest, AddOriginatorSitsBelowTheMainWindowAndEnterConfirms) {
                                QPoint(ui::twips_to_px(400), ui::twips_to_px(500)));
         EXPECT_EQ(d.Label1->buddy(), d.emailcombo);
         EXPECT_TRUE(d.Command1->isDefault());
-        d.emailcombo->setEditText("Boss");
-        d.emailcombo->lineEdit()->setFocus();
-        QTest::keyClick(d.emailcombo->lineEdit(), Qt::Key_Return);
+        enter(d.emailcombo, "Boss");
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(stored("allemails", "Boss"), -1);
@@ -717,7 +747,7 @@ TEST_F(FiltersTest, AnEmptyOkAndCancelWriteNothing) {
         EXPECT_FALSE(d.isVisible());
     });
     with_add_originator(main, [](AddOriginatorDialog& d) {
-        d.emailcombo->setEditText("Boss");
+        type_into(d.emailcombo->lineEdit(), "Boss");
         click(d.pagecancel);
     });
     EXPECT_EQ(filters(), 1);
