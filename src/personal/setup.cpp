@@ -176,6 +176,7 @@ setup::setup() {
     set_schedule_on(true);
     connect_commands();
     connect_filters();
+    connect_schedule();
 }
 
 setup::~setup() = default;
@@ -680,6 +681,11 @@ void setup::arrange_schedule() {
     dayview->setCaption(QLocale::system().toString(monthview->selectedDate(), QLocale::LongFormat));
     update();
     MsgCountLbl->setText("Set up email delivery schedules.");
+    if (!day_view_built_) {
+        // The calendar reports no change for the date it starts with.
+        day_view_built_ = true;
+        monthview_SelChange();
+    }
 }
 
 void setup::arrange_communications() {

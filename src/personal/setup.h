@@ -118,7 +118,10 @@ class setup : public QMainWindow, public FormBase {
     QPushButton* addsubjects;
     QPushButton* delsubjects;
 
-    // Schedule tab.
+    // Schedule tab (setup_schedule.cpp).
+    void monthview_SelChange();
+    void dayview_DblClick();
+    void SSCommand2_Click();
     QCalendarWidget* monthview;
     DayPlanner* dayview;
     QPushButton* SSCommand2;
@@ -208,6 +211,7 @@ class setup : public QMainWindow, public FormBase {
   private:
     void connect_commands(); // setup_commands.cpp
     void connect_filters();  // the Filter tab's and the Communications tab's handlers
+    void connect_schedule(); // the Schedule tab's handlers
     void switch_schedules(bool on);
     void build_menus();
     void build_toolbar();
@@ -229,6 +233,7 @@ class setup : public QMainWindow, public FormBase {
     void store_polling(bool on);
 
     bool schedule_on_ = true;
+    bool day_view_built_ = false; // the Schedule tab's first layout builds the day view
     QWidget* tab_area_ = nullptr;
     // The frames and controls lying directly on each tab.
     std::array<std::vector<QWidget*>, 4> tab_controls_;
