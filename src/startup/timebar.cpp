@@ -1,6 +1,7 @@
 #include "startup/timebar.h"
 #include "platform/ui.h"
 #include "startup/basCommon.h"
+#include "startup/rowwrite.h"
 #include "startup/timegrid.h"
 #include "store/datasource.h"
 #include <QKeyEvent>
@@ -61,24 +62,10 @@ void TimeBar::Change() {
     Trap trap = label_.isEmpty() ? Trap::silent() : Trap(label_);
     const int value = bar->value();
     trap([&] { box->setText(timegrid::bar_time_text(value)); });
-    trap([&] { source_->recordset().edit(); });
-    trap([&] { source_->recordset().set(field_, box->text()); });
-    trap([&] {
-        Recordset& rs = source_->recordset();
-        // Not opened for editing: this fails as the update of an unedited row.
-        if (!rs.editing()) rs.update();
-        // The changed bound controls are stored with the time, in one update.
-        source_->update_record();
-        if (rs.editing()) rs.update();
-    });
-    if (!trap.failed()) {
+    if (write_field(trap, *source_, field_, box->text()) && !trap.failed()) {
         stored_value_ = value;
         stored_text_ = box->text();
         return;
-    }
-    try {
-        source_->recordset().cancel_update();
-    } catch (...) {
     }
     show_stored();
     ui::tell_not_saved("time");
