@@ -1,5 +1,6 @@
 #include "startup/forms_setup.h"
 #include "platform/forms.h"
+#include "schedules/frmintervals.h"
 
 void register_forms() {
     forms::register_placeholder("admin", "The Administrator Utility");
@@ -12,5 +13,5 @@ void register_forms() {
     forms::register_placeholder("techsupportbox", "The Technical Support window");
     forms::register_placeholder("frmttstest", "The speech test");
     forms::register_placeholder("newnumber", "The one-time entry dialog");
-    forms::register_placeholder("frmintervals", "The interval schedules editor");
+    forms::register_factory("frmintervals", [] { return new frmintervals; });
 }
