@@ -1,10 +1,11 @@
 #include "startup/forms_setup.h"
+#include "install/installforms.h"
 #include "platform/forms.h"
 #include "schedules/frmintervals.h"
 
 void register_forms() {
     forms::register_placeholder("admin", "The Administrator Utility");
-    forms::register_placeholder("velk1", "The installation wizard");
+    register_install_forms();
     forms::register_placeholder("frmperson", "The first-time user form");
     forms::register_placeholder("wizard", "The Personal Setup Wizard");
     forms::register_placeholder("unimsg", "The VavOridiza composer");

@@ -6,7 +6,7 @@ namespace store {
 
 std::vector<MailSystem> mail_systems(Database& db) {
     std::vector<MailSystem> rows;
-    Recordset rs(db.shared_from_this(), QStringLiteral("emailservice"));
+    Recordset rs(db.shared_from_this(), QStringLiteral("select * from emailservice order by rowid"));
     for (; !rs.at_end(); rs.move_next())
         rows.push_back({rs.field("id").toLongLong(), rs.text("description"), rs.field("type").toInt()});
     return rows;

@@ -1,0 +1,21 @@
+#include "install/installforms.h"
+#include "install/velk0.h"
+#include "install/velk1.h"
+#include "install/velk2.h"
+#include "install/velk3.h"
+#include "platform/forms.h"
+
+namespace {
+template <class F> void add() {
+    forms::register_factory(F::form_name(), [] { return new F(); });
+}
+} // namespace
+
+void register_install_forms() {
+    add<velk1>();
+    add<velk0>();
+    add<velk2>();
+    add<velk3>();
+    forms::register_placeholder("velk7", "The download interval page");
+    forms::register_placeholder("velk4", "The pager and fax printer page");
+}
