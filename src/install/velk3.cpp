@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -115,6 +116,8 @@ void velk3::Form_Load() {
         // The internet-mail system stands for the 24-hour connection: the list's third entry.
         packages_ = store::mail_systems(*basCommon::app_db);
         if (packages_.size() >= 3) packages_.erase(packages_.begin() + 2);
+        // Filling the list chooses nothing: the page opens with no package chosen.
+        const QSignalBlocker quiet(emailcombo);
         for (const store::MailSystem& p : packages_)
             emailcombo->addItem(p.description, QVariant::fromValue(p.id));
         emailcombo->setCurrentIndex(-1);

@@ -1,0 +1,151 @@
+// What every page of the installation shares: the frame, Cancel and Help.
+#include "install/velk0.h"
+#include "install/velk2.h"
+#include "install/velk3.h"
+#include "install_fixture.h"
+#include "startup/titlebox.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <QTextBrowser>
+
+using namespace testsupport;
+
+namespace {
+
+struct PageCase {
+    const char* name;
+    bool needs_user; // shown once the first user is saved
+    const char* cancel;
+    const char* help;
+    int topic;
+    const char* topic_file;
+};
+
+const PageCase pages[] = {
+    {"velk0", false, "SSCommand1", "SSCommand2", 81000, "setup-first-user.html"},
+    {"velk2", true, "SSCommand2", "SSCommand1", 82000, "setup-address.html"},
+    {"velk3", true, "SSCommand2", "SSCommand1", 83000, "setup-email-system.html"},
+};
+
+class PagesTest : public InstallTest {
+  protected:
+    InstallPage& open(const PageCase& c) {
+        if (c.needs_user) begin_installation();
+        auto* p = dynamic_cast<InstallPage*>(forms::get(c.name));
+        p->show();
+        return *p;
+    }
+    QString help_topic() const {
+        auto* view = help::window() ? help::window()->findChild<QTextBrowser*>("topicview")
+                                    : nullptr;
+        return view ? view->source().fileName() : QString();
+    }
+};
+
+} // namespace
+
+TEST_F(PagesTest, TheFrameIsSharedAndCentred) {
+    for (const PageCase& c : pages) {
+        SCOPED_TRACE(c.name);
+        InstallPage& p = open(c);
+        EXPECT_TRUE(p.windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_EQ(p.title_name->text(), "Notavo!");
+        EXPECT_EQ(p.title_setup->text(), "First Time User Setup");
+        EXPECT_EQ(p.title_name->font().pointSizeF(), 15.75);
+        EXPECT_TRUE(p.title_name->font().bold());
+        EXPECT_EQ(p.findChild<QPushButton*>(c.cancel)->text(), "&Cancel");
+        EXPECT_EQ(p.findChild<QPushButton*>(c.help)->text(), "&Help");
+        EXPECT_LT(p.nextbutton->x(), p.cancel_button()->x());
+        EXPECT_LT(p.cancel_button()->x(), p.help_button()->x());
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_NEAR(p.frameGeometry().center().x(), screen.center().x(), 2);
+        EXPECT_NEAR(p.frameGeometry().center().y(), screen.center().y(), 2);
+        // Escape and the window manager's close leave the page as it is.
+        ASSERT_TRUE(show_and_activate(&p));
+        QTest::keyClick(&p, Qt::Key_Escape);
+        p.close();
+        EXPECT_TRUE(p.isVisible());
+        EXPECT_TRUE(forms::is_loaded(c.name));
+        forms::unload_all();
+        install::roll_back();
+    }
+}
+
+TEST_F(PagesTest, HelpAndF1OpenThePagesTopic) {
+    for (const PageCase& c : pages) {
+        SCOPED_TRACE(c.name);
+        InstallPage& p = open(c);
+        EXPECT_EQ(p.help_topic(), c.topic);
+        click(p.findChild<QPushButton*>(c.help));
+        EXPECT_EQ(help_topic(), c.topic_file);
+        help::close_window();
+        ASSERT_TRUE(show_and_activate(&p));
+        QTest::keyClick(&p, Qt::Key_F1);
+        EXPECT_EQ(help_topic(), c.topic_file);
+        help::close_window();
+        EXPECT_TRUE(p.isVisible());
+        forms::unload_all();
+        install::roll_back();
+    }
+}
+
+TEST_F(PagesTest, HelpWithoutAHelpSetIsToldAndThePageStays) {
+    help::set_help_root(install->folder() + "/nohelp");
+    InstallPage& p = open(pages[0]);
+    MessageBoxScript boxes;
+    boxes.expect("help");
+    click(p.SSCommand2);
+    EXPECT_TRUE(boxes.done());
+    EXPECT_TRUE(p.isVisible());
+}
+
+TEST_F(PagesTest, CancelAnsweredCancelKeepsThePageAndItsEntries) {
+    for (const PageCase& c : pages) {
+        SCOPED_TRACE(c.name);
+        InstallPage& p = open(c);
+        auto* box = p.findChildren<QLineEdit*>().front();
+        box->setText("typed");
+        MessageBoxScript boxes;
+        boxes.expect("Are you sure you wish to cancel?  This will close Notavo!.",
+                     QMessageBox::Cancel);
+        click(p.cancel_button());
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        EXPECT_EQ(boxes.shown()[0].title, "Notavo!");
+        EXPECT_TRUE(p.isVisible());
+        EXPECT_EQ(box->text(), "typed");
+        EXPECT_EQ(install::running(), c.needs_user);
+        forms::unload_all();
+        install::roll_back();
+    }
+}
+
+TEST_F(PagesTest, CancelEndsTheProgramAndLeavesNothingOfTheInstallation) {
+    for (const PageCase& c : pages) {
+        SCOPED_TRACE(c.name);
+        InstallPage& p = open(c);
+        for (QLineEdit* box : p.findChildren<QLineEdit*>())
+            box->setText("7"); // typed but never stored
+        MessageBoxScript boxes;
+        boxes.expect("Are you sure you wish to cancel?", QMessageBox::Ok);
+        EXPECT_THROW(click(p.cancel_button()), program::ProgramEnded);
+        EXPECT_FALSE(install::running());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(forms::is_loaded(c.name));
+        PlainConnection other(install->data_path());
+        for (const char* table : {"people", "SchInterval", "peoplefilter"})
+            EXPECT_EQ(other.count(table), 0) << table;
+        EXPECT_EQ(system_fields(), delivered_system);
+        EXPECT_TRUE(other.can_write_now());
+
+        // The next start begins the installation again.
+        forms::unload_all();
+        ModalScript modals;
+        modals.expect("velk1");
+        forms::form<titlebox>();
+        EXPECT_TRUE(modals.done());
+        forms::unload_all();
+    }
+}
