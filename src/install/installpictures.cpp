@@ -1,4 +1,5 @@
 #include "install/installpictures.h"
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <functional>
@@ -60,7 +61,12 @@ QPixmap logo(int width, int height) {
         QFont f("Times New Roman");
         f.setStyleHint(QFont::Serif);
         f.setBold(true);
-        f.setPixelSize(std::max(6, int(height * 0.42)));
+        const double room = width - env.right() - height * 0.15;
+        int size = std::max(6, int(height * 0.42));
+        f.setPixelSize(size);
+        // The name fits beside the envelope whatever the font's width.
+        while (size > 6 && QFontMetricsF(f).horizontalAdvance("Notavo!") > room)
+            f.setPixelSize(--size);
         p.setFont(f);
         p.setPen(teal);
         p.drawText(QRectF(env.right() + height * 0.1, 0, width - env.right(), height),

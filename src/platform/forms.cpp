@@ -89,6 +89,9 @@ QWidget* get(const QString& name) {
     Entry& e = registry()[name];
     e.instance = w;
     e.delete_on_close = w->testAttribute(Qt::WA_DeleteOnClose);
+    // A form that closes itself in its load and then runs a nested event loop (a modal window
+    // of its own) is deleted inside that loop.
+    const QPointer<QWidget> guard = w;
 
     if (auto* form = dynamic_cast<FormBase*>(w)) {
         loading().push_back(w);
@@ -105,7 +108,7 @@ QWidget* get(const QString& name) {
     auto again = registry().find(name);
     if (again != registry().end())
         if (QWidget* current = live(*again)) return current;
-    return w;
+    return guard.data();
 }
 
 bool is_loaded(const QString& name) {

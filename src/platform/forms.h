@@ -19,7 +19,8 @@ namespace forms {
 
 // The instance registered under a name, creating and loading it when it is not loaded; its
 // objectName is the name. An unknown name throws AppError. A form that unloads itself in its
-// Form_Load is returned all the same, but is_loaded() is then false.
+// Form_Load is returned all the same, but is_loaded() is then false; null when it was already
+// deleted by then (it closed itself and ran an event loop, as a modal window's).
 QWidget* get(const QString& name);
 bool is_loaded(const QString& name);
 // Destroys the form now (its close handlers do not run); nothing when it is not loaded.
@@ -38,7 +39,9 @@ void register_placeholder(const QString& name, const QString& description);
 template <class F> F& form() {
     static const bool registered = (register_factory(F::form_name(), [] { return new F(); }), true);
     (void)registered;
-    if (auto* f = dynamic_cast<F*>(get(F::form_name()))) return *f;
+    QWidget* w = get(F::form_name());
+    if (!w) throw AppError(err::General, "The form " + F::form_name() + " closed as it loaded.");
+    if (auto* f = dynamic_cast<F*>(w)) return *f;
     // A placeholder made before the real form was first used.
     unload(F::form_name());
     if (auto* f = dynamic_cast<F*>(get(F::form_name()))) return *f;

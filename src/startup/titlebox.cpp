@@ -126,8 +126,11 @@ titlebox::~titlebox() = default;
 void titlebox::reject() {}
 
 void titlebox::show_first() {
-    auto& box = forms::form<titlebox>();
-    if (forms::loaded<titlebox>()) box.show();
+    // A first install closes the box as it loads and runs the wizard's pages from there: the
+    // box may be gone when its load returns.
+    forms::register_factory(form_name(), [] { return new titlebox(); });
+    QWidget* box = forms::get(form_name());
+    if (box && forms::loaded<titlebox>()) box->show();
 }
 
 void titlebox::Form_Load() {

@@ -132,6 +132,19 @@ TEST_F(FormRegistry, AFormClosingItselfInItsLoadIsNotLoaded) {
     EXPECT_EQ(frmprobe::loads, 2);
 }
 
+TEST_F(FormRegistry, AFormDeletedInAnEventLoopOfItsOwnLoadComesBackAsNull) {
+    // Closing itself, then showing a modal window: the deletion happens inside that loop.
+    frmprobe::on_load = [](frmprobe* f) {
+        f->close();
+        run_deferred_deletes();
+    };
+    forms::register_factory(frmprobe::form_name(), [] { return new frmprobe(); });
+    EXPECT_EQ(forms::get(frmprobe::form_name()), nullptr);
+    EXPECT_FALSE(forms::loaded<frmprobe>());
+    EXPECT_THROW(forms::form<frmprobe>(), AppError);
+    EXPECT_EQ(frmprobe::loads, 2);
+}
+
 TEST_F(FormRegistry, AFormUnloadedInItsLoadIsDeletedLater) {
     frmprobe::on_load = [](frmprobe*) { forms::unload("frmprobe"); };
     QPointer<frmprobe> f = &forms::form<frmprobe>();
