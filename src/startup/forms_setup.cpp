@@ -2,6 +2,7 @@
 #include "install/installforms.h"
 #include "platform/forms.h"
 #include "schedules/frmintervals.h"
+#include "settings/settingsforms.h"
 
 void register_forms() {
     forms::register_placeholder("admin", "The Administrator Utility");
@@ -9,6 +10,7 @@ void register_forms() {
     forms::register_placeholder("frmperson", "The first-time user form");
     forms::register_placeholder("wizard", "The Personal Setup Wizard");
     forms::register_placeholder("unimsg", "The VavOridiza composer");
+    register_settings_forms();
     forms::register_placeholder("frmvoicemail", "The greeting recorder");
     forms::register_placeholder("frmemailsch", "The e-mail download schedule editor");
     forms::register_placeholder("techsupportbox", "The Technical Support window");

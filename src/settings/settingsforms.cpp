@@ -1,0 +1,7 @@
+#include "settings/settingsforms.h"
+#include "platform/forms.h"
+#include "settings/frmsysparams.h"
+
+void register_settings_forms() {
+    forms::register_factory("frmsysparams", [] { return new frmsysparams(); });
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the installation-wide dialogs with the form registry.
+void register_settings_forms();
