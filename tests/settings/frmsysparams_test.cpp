@@ -15,6 +15,11 @@ using namespace settingstest;
 
 namespace {
 
+// Clicks a switch on its box, as a user does.
+void tick(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+}
+
 class SysParamsTest : public SettingsTest {
   protected:
     frmsysparams& dialog() { return opened<frmsysparams>(); }
@@ -76,12 +81,12 @@ TEST_F(SysParamsTest, CopiedSwitchesReachTheRunningStateEitherWay) {
             QCheckBox* box = d.*c.box;
             ASSERT_TRUE(box->isChecked());
             *c.variable = true;
-            click(box);
+            tick(box);
             EXPECT_FALSE(*c.variable) << c.field;
             EXPECT_EQ(system(c.field).toInt(), 0) << c.field;
             // On again, though the user's own switch is off: the installation's switch wins.
             *c.variable = false;
-            click(box);
+            tick(box);
             EXPECT_TRUE(*c.variable) << c.field;
             EXPECT_EQ(system(c.field).toInt(), -1) << c.field;
             click(d.pagerok);
@@ -93,7 +98,7 @@ TEST_F(SysParamsTest, CopiedSwitchesReachTheRunningStateEitherWay) {
 TEST_F(SysParamsTest, SchedulesSwitchReachesTheRunningStateOnlyThroughTheLoginBox) {
     User::sys_schedule = true;
     frmsysparams& d = dialog();
-    click(d.optionschedule);
+    tick(d.optionschedule);
     EXPECT_EQ(system("sysgosch").toInt(), 0);
     EXPECT_TRUE(User::sys_schedule);
     click(d.pagerok);
@@ -105,9 +110,12 @@ TEST_F(SysParamsTest, VoiceMailWaitsForTheNextStore) {
     for (bool by_ok : {false, true}) {
         frmsysparams& d = dialog();
         const bool was = d.SSCheck4->isChecked();
-        click(d.SSCheck4);
+        tick(d.SSCheck4);
         EXPECT_EQ(system("sysgovmail").toBool(), was);
-        click(by_ok ? d.pagerok : static_cast<QWidget*>(d.optionschedule));
+        if (by_ok)
+            click(d.pagerok);
+        else
+            tick(d.optionschedule);
         EXPECT_EQ(system("sysgovmail").toBool(), !was) << by_ok;
         if (!closed()) click(d.pagerok);
     }
@@ -168,7 +176,7 @@ TEST_F(SysParamsTest, ARefusedClickPutsEverythingBackAsStored) {
     {
         MessageBoxScript boxes;
         boxes.expect("The setting could not be saved.");
-        click(d.optionfax);
+        tick(d.optionfax);
     }
     EXPECT_TRUE(d.optionfax->isChecked());
     EXPECT_TRUE(User::gets_fax);
