@@ -4,6 +4,7 @@
 #include "platform/dayplanner.h"
 #include "platform/ui.h"
 #include "schedules/dayview.h"
+#include "schedules/newnumber.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
 #include <QCalendarWidget>
@@ -36,7 +37,7 @@ void setup::dayview_DblClick() {
     if (dayview::building() || dayview->selected_row() >= DayPlanner::LastRow) return;
     Trap trap("setup_dayview_dblclick ");
     if (User::sys_schedule)
-        trap([&] { ui::show_modal(form_at("newnumber", 1000, 1860)); });
+        trap([&] { ui::show_modal(&forms::form<newnumber>()); });
     else
         trap([&] { tell_scheduling_disabled(); });
 }

@@ -15,6 +15,5 @@ void register_forms() {
     forms::register_placeholder("frmemailsch", "The e-mail download schedule editor");
     forms::register_placeholder("techsupportbox", "The Technical Support window");
     forms::register_placeholder("frmttstest", "The speech test");
-    forms::register_placeholder("newnumber", "The one-time entry dialog");
     forms::register_factory("frmintervals", [] { return new frmintervals; });
 }

@@ -36,6 +36,8 @@ class ScheduleTest : public UserSessionTest {
     }
 
   public:
+    TempInstall& data() { return *install; }
+
     // Makes the user's interval schedule schID (0 to 9, -1 the download row) active on every
     // date and weekday from 08:00 AM to 05:00 PM with no device, then sets the fields given.
     // Returns its record id.
