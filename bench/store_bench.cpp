@@ -4,6 +4,7 @@
 #include "store/database.h"
 #include "store/delivered.h"
 #include "store/recordset.h"
+#include "ratio_reporter.h"
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -129,59 +130,12 @@ BENCHMARK(BM_SelectByName_Raw);
 BENCHMARK(BM_WalkAllRows_Store)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkAllRows_Raw)->Unit(benchmark::kMillisecond);
 
-// Keeps the median time of each case so that the layer can be set against the floor at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            if (run.error_occurred) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (median || single)
-                ns_[run.run_name.function_name] = run.GetAdjustedRealTime() * 1e9 /
-                                                  benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-    }
-    void print_ratios() const {
-        std::printf("\n%-16s %14s %14s %8s\n", "median of runs", "store", "plain sqlite", "ratio");
-        for (const char* name : {"SelectByName", "WalkAllRows"}) {
-            const auto store = ns_.find(std::string("BM_") + name + "_Store");
-            const auto raw = ns_.find(std::string("BM_") + name + "_Raw");
-            if (store == ns_.end() || raw == ns_.end()) continue;
-            std::printf("%-16s %11.0f ns %11.0f ns %8.2f\n", name, store->second, raw->second,
-                        store->second / raw->second);
-        }
-    }
-
-  private:
-    std::map<std::string, double> ns_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    // The machine's load drifts: by default each case runs several times, the cases taking
-    // turns in random order, and the medians are compared. Flags given on the command line win.
-    std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=9";
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    auto given = [&](const char* flag) {
-        for (int i = 1; i < argc; ++i)
-            if (std::string(argv[i]).rfind(flag, 0) == 0) return true;
-        return false;
-    };
-    if (!given("--benchmark_repetitions")) args.push_back(repetitions.data());
-    if (!given("--benchmark_enable_random_interleaving")) args.push_back(interleave.data());
-    if (!given("--benchmark_report_aggregates_only")) args.push_back(aggregates.data());
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    data(); // made before any timing starts
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_ratios();
-    benchmark::Shutdown();
-    return 0;
+    benchsupport::RatioReporter reporter(
+        "store", "plain sqlite",
+        {{"SelectByName", "BM_SelectByName_Store", "BM_SelectByName_Raw"},
+         {"WalkAllRows", "BM_WalkAllRows_Store", "BM_WalkAllRows_Raw"}});
+    return benchsupport::bench_main(argc, argv, reporter, [] { data(); });
 }

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 
 // What the picker offers in each mode. The column names are fixed texts of the program,
 // never a user's value.
@@ -55,7 +56,8 @@ frmfaxbook::frmfaxbook() {
     Image1->setPixmap(devicepictures::address_book_picture(32));
     ui::place_twips(Image1, 120, 120, 480, 480);
     Label2 = named(new QLabel("Choose a name from your personal address book:", this), "Label2");
-    ui::place_twips(Label2, 720, 240, 4095, 255);
+    Label2->setWordWrap(true);
+    ui::place_twips(Label2, 720, 120, 4095, 480);
 
     combofaxbook = named(new QComboBox(this), "combofaxbook");
     combofaxbook->setEditable(false);
@@ -106,8 +108,16 @@ void frmfaxbook::Form_Load() {
     trap([&] { datfaxbook->DatabaseName = User::data_path; });
 
     // Each line keeps the row it stands for, so that names shared by several rows each show
-    // their own number.
+    // their own number. The lines are made apart from the list and handed to it at once, which
+    // keeps a long list quick to fill.
     QSignalBlocker quiet(combofaxbook);
+    auto* lines = new QStandardItemModel(combofaxbook);
+    auto add_line = [&](const QString& text, LineKind kind, const QVariant& row) {
+        auto* line = new QStandardItem(text);
+        line->setData(kind, kind_role);
+        line->setData(row, row_role);
+        lines->appendRow(line);
+    };
     if (mode_) {
         trap([&] {
             const QString field = mode_->book_field;
@@ -115,26 +125,18 @@ void frmfaxbook::Form_Load() {
                          "select rowid, listname from peoplelist where peopleid = ? and " + field +
                              " <> '' order by listname",
                          {User::cur_user_id});
-            for (; !rs.at_end(); rs.move_next()) {
-                combofaxbook->addItem(booksuffix::add(rs.text("listname")));
-                const int line = combofaxbook->count() - 1;
-                combofaxbook->setItemData(line, BookEntry, kind_role);
-                combofaxbook->setItemData(line, rs.field("rowid"), row_role);
-            }
+            for (; !rs.at_end(); rs.move_next())
+                add_line(booksuffix::add(rs.text("listname")), BookEntry, rs.field("rowid"));
         });
         trap([&] {
             const QString field = mode_->user_field;
-            Recordset rs(User::data_path,
-                         "select id, description from people where " + field +
-                             " <> '' order by description");
-            for (; !rs.at_end(); rs.move_next()) {
-                combofaxbook->addItem(rs.text("description"));
-                const int line = combofaxbook->count() - 1;
-                combofaxbook->setItemData(line, UserLine, kind_role);
-                combofaxbook->setItemData(line, rs.text("id"), row_role);
-            }
+            Recordset rs(User::data_path, "select id, description from people where " + field +
+                                              " <> '' order by description");
+            for (; !rs.at_end(); rs.move_next())
+                add_line(rs.text("description"), UserLine, rs.text("id"));
         });
     }
+    combofaxbook->setModel(lines);
     if (combofaxbook->count() > 0) {
         trap([&] { combofaxbook->setCurrentIndex(0); });
         quiet.unblock();

@@ -179,8 +179,8 @@ frmintervals::frmintervals() {
     faxlabel->setBuddy(txtfaxnumber);
     Label5->setBuddy(Text1);
     Label10->setBuddy(Text2);
-    Label9 = label_at(framewhere, "Label9", "Schedule Name:", 120, 3540, 1275);
-    txtschedulename = at(named(new QLineEdit(framewhere), "txtschedulename"), 1440, 3510, 1575, 315);
+    Label9 = label_at(framewhere, "Label9", "Schedule Name:", 120, 3540, 1455);
+    txtschedulename = at(named(new QLineEdit(framewhere), "txtschedulename"), 1620, 3510, 1455, 315);
     txtschedulename->setMaxLength(11);
     Label9->setBuddy(txtschedulename);
     checkactive = at(named(new QCheckBox("This schedule is active", framewhere), "checkactive"),
