@@ -154,17 +154,10 @@ void InstallPage::open_user_row(DataSource* source) {
     source->refresh();
 }
 
-bool InstallPage::store_row(DataSource* source, const QString& label,
-                            const std::function<void(Recordset&)>& set_fields) {
+bool InstallPage::store_row(DataSource* source, const QString& label, const Fields& fields) {
     const bool stored = install::save_page(this, label, [&] {
-        Recordset& rs = source->recordset();
-        if (!rs.has_current_row()) throw AppError(err::NoCurrentRecord, "No current record.");
-        if (set_fields) {
-            rs.edit();
-            set_fields(rs);
-        }
-        source->update_record();
-        if (rs.editing()) rs.update_or_cancel();
+        if (!source->has_row()) throw AppError(err::NoCurrentRecord, "No current record.");
+        source->update_record_with(fields);
     });
     if (!stored) {
         try {

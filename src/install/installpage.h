@@ -5,10 +5,12 @@
 // buttons: Escape, Alt+F4 and the window manager's close do nothing.
 #include "platform/forms.h"
 #include <QDialog>
+#include <QVariant>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class DataSource;
-class Recordset;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -49,11 +51,11 @@ class InstallPage : public QDialog, public FormBase {
     bool load_step(const QString& label, const std::function<void()>& step);
     // Opens a data source on the installation user's people row.
     void open_user_row(DataSource* source);
-    // Stores the source's row inside the installation: what set_fields sets and what was typed
+    // Stores the source's row inside the installation: the fields given and what was typed
     // into its bound boxes. On failure (told by the installation) the boxes show what is
     // stored and false is returned.
-    bool store_row(DataSource* source, const QString& label,
-                   const std::function<void(Recordset&)>& set_fields = {});
+    using Fields = std::vector<std::pair<QString, QVariant>>;
+    bool store_row(DataSource* source, const QString& label, const Fields& fields = {});
     // Runs Cancel: asks, and on OK ends the installation and the program.
     void cancel_Click();
     void help_Click();

@@ -204,7 +204,7 @@ void velk3::nextbutton_Click() {
                           txtpop3acctname);
         }
     }
-    if (!store_row(Data1, label_ok, [&](Recordset& rs) { rs.set("emailserviceid", service); }))
+    if (!store_row(Data1, label_ok, {{"emailserviceid", service}}))
         return;
     setCursor(Qt::WaitCursor);
     forms::close_form(this);
