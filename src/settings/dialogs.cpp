@@ -1,6 +1,7 @@
 #include "settings/dialogs.h"
 #include "platform/forms.h"
 #include "platform/ui.h"
+#include "startup/basCommon.h"
 #include <QDialog>
 #include <QGroupBox>
 #include <QPainter>
@@ -29,6 +30,18 @@ QGroupBox* blue_frame(const QString& caption, QWidget* parent) {
     // The controls inside keep the ordinary text colour.
     frame->setStyleSheet("QGroupBox { color: blue; font-weight: bold; }");
     return frame;
+}
+
+bool store_or_tell(const QString& label, const QString& what, const std::function<void()>& store) {
+    try {
+        store();
+        return true;
+    } catch (const std::exception& e) {
+        const ErrorInfo info = error_info(e);
+        log_error(label, info.number, info.text);
+    }
+    ui::tell_not_saved(what);
+    return false;
 }
 
 QPixmap picture(Picture which) {

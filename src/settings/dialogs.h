@@ -3,6 +3,7 @@
 // window kind, and the pictures drawn beside their controls.
 #include <QPixmap>
 #include <QString>
+#include <functional>
 
 class QDialog;
 class QGroupBox;
@@ -18,6 +19,25 @@ void place_by_admin(QWidget* dialog);
 void make_dialog(QDialog* dialog, const QString& caption, bool close_box);
 // A frame whose caption is blue.
 QGroupBox* blue_frame(const QString& caption, QWidget* parent);
+
+// Runs a store; a failure is logged under the handler's label and told ("The <what> could not
+// be saved..."). Returns whether it stored.
+bool store_or_tell(const QString& label, const QString& what, const std::function<void()>& store);
+
+// A dialog whose OK (or Cancel) stores: it stays open after a failed store so that the user
+// sees what is stored, and lets the user out at the next press even if that store fails too.
+class ClosingStore {
+  public:
+    // Whether the dialog may close after a store that succeeded or not.
+    bool may_close(bool stored) {
+        if (stored || told_) return true;
+        told_ = true;
+        return false;
+    }
+
+  private:
+    bool told_ = false;
+};
 
 // Pictures beside the switches and frames, drawn in code.
 enum class Picture { Pager, Fax, Phone, Mail, Calendar, VoiceMail, Printer, Person };

@@ -30,19 +30,6 @@ QLabel* picture_label(settings::Picture which, QWidget* parent, double left, dou
     return label;
 }
 
-// Runs a store; a failure is logged under the label and told. Returns whether it stored.
-bool store_or_tell(const QString& label, const QString& what, const std::function<void()>& store) {
-    try {
-        store();
-        return true;
-    } catch (const std::exception& e) {
-        const ErrorInfo info = error_info(e);
-        log_error(label, info.number, info.text);
-    }
-    ui::tell_not_saved(what);
-    return false;
-}
-
 } // namespace
 
 frmsysparams::frmsysparams() {
@@ -213,7 +200,7 @@ void frmsysparams::switch_click(QCheckBox* box, const char* label, bool* copy_to
     // While the dialog fills itself, and while a refused store puts a switch back, nothing runs.
     if (!isVisible() || in_click_) return;
     in_click_ = true;
-    const bool stored = store_or_tell(QString::fromLatin1(label), "setting",
+    const bool stored = settings::store_or_tell(QString::fromLatin1(label), "setting",
                                       [&] { Data1->update_record(); });
     in_click_ = false;
     if (stored && copy_to) *copy_to = box->isChecked();
@@ -243,14 +230,13 @@ void frmsysparams::pagerok_Click() {
     const QString id = Text1->text();
     // The person to notify and every pending edit go in one store; an empty box leaves the
     // stored person as it is.
-    const bool stored = store_or_tell(label_ok, "settings", [&] {
+    const bool stored = settings::store_or_tell(label_ok, "settings", [&] {
         if (id.isEmpty())
             Data1->update_record();
         else
             Data1->update_record_with({{"alertidname", id}});
     });
-    if (!stored && !ok_failure_told_) {
-        ok_failure_told_ = true;
+    if (!closing_.may_close(stored)) {
         auto trap = Trap::silent();
         QVariant now;
         trap([&] { now = Data1->recordset().field("alertidname"); });

@@ -2,6 +2,7 @@
 // "System-wide parameters": the installation's delivery switches, the server's telephone
 // number, the person notified of server problems, and reinstalling the fax printer.
 #include "platform/forms.h"
+#include "settings/dialogs.h"
 #include <QDialog>
 
 class QCheckBox;
@@ -58,6 +59,6 @@ class frmsysparams : public QDialog, public FormBase {
     void switch_click(QCheckBox* box, const char* label, bool* copy_to);
     void show_person(const QVariant& stored_id);
     void one_user_layout();
-    bool ok_failure_told_ = false;
+    settings::ClosingStore closing_;
     bool in_click_ = false;
 };
