@@ -1,9 +1,11 @@
 #include "settings/settingsforms.h"
 #include "platform/forms.h"
+#include "settings/frmadminvm.h"
 #include "settings/frmsysdef.h"
 #include "settings/frmsysparams.h"
 
 void register_settings_forms() {
     forms::register_factory("frmsysparams", [] { return new frmsysparams(); });
     forms::register_factory("frmsysdef", [] { return new frmsysdef(); });
+    forms::register_factory("frmadminvm", [] { return new frmadminvm(); });
 }

@@ -1,0 +1,43 @@
+#include "store/prompts.h"
+#include "store_testing.h"
+
+using storetest::DataDir;
+using storetest::error_number;
+using storetest::RawFile;
+
+namespace {
+
+TEST(Prompts, ReplacesOrAddsEachPromptAndRefusesNothing) {
+    DataDir data;
+    auto db = data.open();
+    RawFile raw(data.path());
+    raw.exec("DELETE FROM msgfiles WHERE id = 181");
+    store::write_prompts(*db, "", "Bye; 'now' \"é\"");
+    EXPECT_EQ(raw.column("SELECT id || '=' || text01 FROM msgfiles ORDER BY id"),
+              QStringList({"181=", "184=Bye; 'now' \"é\""}));
+    store::write_prompts(*db, "Hello", "Bye");
+    EXPECT_EQ(raw.column("SELECT id || '=' || text01 FROM msgfiles ORDER BY id"),
+              QStringList({"181=Hello", "184=Bye"}));
+    EXPECT_EQ(store::read_prompt(*db, 181), QVariant("Hello"));
+    raw.exec("DELETE FROM msgfiles");
+    EXPECT_FALSE(store::read_prompt(*db, 184).isValid());
+}
+
+TEST(Prompts, PartOfTheCallersTransactionAndBothOrNeither) {
+    DataDir data;
+    auto db = data.open();
+    RawFile raw(data.path());
+    {
+        Transaction outer(*db);
+        store::write_prompts(*db, "Hello", "Bye");
+    } // rolled back
+    EXPECT_EQ(raw.one("SELECT text01 FROM msgfiles WHERE id = 181"),
+              "Thank you for calling Notavo!  Please leave your message after the tone.");
+    raw.exec("CREATE TRIGGER refuse BEFORE UPDATE ON msgfiles WHEN new.id = 184 "
+             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_NE(error_number([&] { store::write_prompts(*db, "Hello", "Bye"); }), 0);
+    EXPECT_EQ(raw.one("SELECT text01 FROM msgfiles WHERE id = 181"),
+              "Thank you for calling Notavo!  Please leave your message after the tone.");
+}
+
+} // namespace
