@@ -2,7 +2,11 @@
 #include "platform/events.h"
 #include "platform/named.h"
 #include "platform/ui.h"
+#include "personal/setup.h"
+#include "platform/clock.h"
+#include "schedules/dayview.h"
 #include "schedules/devicepictures.h"
+#include "schedules/onetimeupkeep.h"
 #include "schedules/numberpick.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
@@ -11,6 +15,7 @@
 #include "startup/timebar.h"
 #include "store/datasource.h"
 #include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -328,11 +333,100 @@ void frmintervals::apply_switches() {
     }
 }
 
+ScheduleValues frmintervals::schedule_values(ScheduleCaller caller) const {
+    ScheduleValues v;
+    v.caller = caller;
+    v.specific_dates = optionspecificdates->isChecked();
+    v.from = fromdatecombo->date();
+    v.to = todatecombo->date();
+    v.start = txtstarttime->text();
+    v.end = txtendtime->text();
+    const QCheckBox* days[] = {checkmon, checktues, checkwed, checkthurs,
+                               checkfri, checksat,  checksun};
+    for (std::size_t d = 0; d < 7; ++d) v.weekdays[d] = days[d]->isChecked();
+    v.active = checkactive->isChecked();
+    v.pager = pageroption->isChecked();
+    v.fax = faxoption->isChecked();
+    v.call = SSCheck2->isChecked();
+    v.email = SSCheck1->isChecked();
+    v.fax_number = txtfaxnumber->text();
+    v.call_number = Text1->text();
+    v.email_address = Text2->text();
+    // A device switched off by the administrator keeps its stored tick and shows no number box:
+    // its number cannot be mended here, so it cannot hold the user either.
+    v.fax_open = device_gate(Device::Fax).open;
+    v.call_open = device_gate(Device::Telephone).open;
+    v.email_open = device_gate(Device::Email).open;
+    return v;
+}
+
+QWidget* frmintervals::control_of(ScheduleInput input) const {
+    switch (input) {
+    case ScheduleInput::FromDate:
+        return fromdatecombo;
+    case ScheduleInput::StartTime:
+        return txtstarttime;
+    case ScheduleInput::Monday:
+        return checkmon;
+    case ScheduleInput::FaxNumber:
+        return txtfaxnumber;
+    case ScheduleInput::CallNumber:
+        return Text1;
+    case ScheduleInput::EmailAddress:
+        return Text2;
+    case ScheduleInput::Pager:
+        return pageroption;
+    }
+    return nullptr;
+}
+
+void frmintervals::revert_tab(int previous_tab) {
+    revertingTab = true;
+    tabintervals->setCurrentIndex(previous_tab);
+}
+
 void frmintervals::tabintervals_Click(int previous_tab) {
-    // Until the checks stand, a change of tab stores the schedule left and shows the new one.
+    if (revertingTab) {
+        revertingTab = false;
+        return;
+    }
     Trap trap("frmintervals_tabintervals_click ");
-    (void)previous_tab;
-    trap([&] { datschedule->update_record(); });
+    const ScheduleValues values = schedule_values(ScheduleCaller::TabSwitch);
+    if (const auto refusal = schedule_checks(values)) {
+        trap([&] { ui::msg_box(refusal->message); });
+        trap([&] { control_of(refusal->input)->setFocus(); });
+        revert_tab(previous_tab);
+        return;
+    }
+    std::optional<ScheduleConflict> conflict;
+    trap([&] { conflict = schedule_conflict(*datconflict, values, previous_tab); });
+    if (conflict) {
+        trap([&] { ui::msg_box(conflict->message(ScheduleCaller::TabSwitch)); });
+        revert_tab(previous_tab);
+        return;
+    }
+
+    // The schedule left is stored with the installation's download interval.
+    QVariant pollmin;
+    trap([&] {
+        datschedule2->RecordSource = "select * from system";
+        datschedule2->Parameters = {};
+        datschedule2->refresh();
+        pollmin = datschedule2->recordset().field("sysgoschmin");
+    });
+    trap([&] { datschedule2->close(); });
+    const bool stored = trap([&] {
+        if (pollmin.isValid())
+            datschedule->update_record_with({{"pollmin", pollmin}});
+        else
+            datschedule->update_record();
+    });
+    if (!stored) {
+        // The user's edits are not lost behind a switch that looks like a success.
+        trap([&] { ui::tell_not_saved("schedule"); });
+        revert_tab(previous_tab);
+        return;
+    }
     trap([&] { open_schedule(tabintervals->currentIndex()); });
     schd_refresh();
 }
@@ -481,10 +575,34 @@ void frmintervals::Command1_Click() {
 }
 
 void frmintervals::Form_Unload(bool& cancel) {
-    // Until the checks stand, closing stores the shown schedule.
     cancel = false;
     Trap trap(label_load);
-    if (!trap([&] { datschedule->update_record(); })) ui::tell_not_saved("schedule");
+    const ScheduleValues values = schedule_values(ScheduleCaller::Close);
+    if (const auto refusal = schedule_checks(values)) {
+        trap([&] { ui::msg_box(refusal->message); });
+        trap([&] { control_of(refusal->input)->setFocus(); });
+        cancel = true;
+        return;
+    }
+    std::optional<ScheduleConflict> conflict;
+    trap([&] {
+        conflict = schedule_conflict(*datconflict, values, tabintervals->currentIndex());
+    });
+    if (conflict) {
+        trap([&] { ui::msg_box(conflict->message(ScheduleCaller::Close)); });
+        cancel = true;
+        return;
+    }
+    // Stored first, so that the upkeep and the day view see the schedule as the user leaves
+    // it. A store that fails is told, and the close goes on with the rows as stored.
+    if (!trap([&] { datschedule->update_record(); })) trap([&] { ui::tell_not_saved("schedule"); });
+
+    setup* main = forms::if_loaded<setup>();
+    ui::WaitCursor hourglass;
+    trap([&] {
+        keep_one_time_entries(*datschedule->recordset().database(), trap, appclock::today());
+    });
+    trap([&] { load_day_view(main ? main->monthview->selectedDate() : QDate()); });
 }
 
 void frmintervals::closeEvent(QCloseEvent* event) {

@@ -4,6 +4,7 @@
 // Dates, the date choice and times are stored at once; the other fields when another schedule
 // is chosen or the editor closes.
 #include "platform/forms.h"
+#include "startup/schedulechecks.h"
 #include <QDialog>
 
 class QButtonGroup;
@@ -107,6 +108,13 @@ class frmintervals : public QDialog, public FormBase {
     DataSource* datschedule2; // the installation's system row
     DataSource* datconflict;  // the rows a schedule is tested against
 
+    // Set just before the editor sets the tab back to the schedule it refused to leave; the
+    // tab event that raises only clears it.
+    bool revertingTab = false;
+
+    // The shown schedule as its controls stand, for the checks and the conflict test.
+    ScheduleValues schedule_values(ScheduleCaller caller) const;
+
     // The schID a tab shows is its index.
     static constexpr int schedule_count = 10;
 
@@ -117,6 +125,8 @@ class frmintervals : public QDialog, public FormBase {
 
   private:
     void open_schedule(int sch_id);
+    QWidget* control_of(ScheduleInput input) const;
+    void revert_tab(int previous_tab);
     void apply_switches();
     // A date write that failed: the options and pickers show the row as stored.
     void show_stored_dates();
