@@ -1,6 +1,7 @@
 #include "settings/settingsforms.h"
 #include "platform/forms.h"
 #include "settings/frmadminvm.h"
+#include "settings/frmattach.h"
 #include "settings/frmsysdef.h"
 #include "settings/frmsysparams.h"
 
@@ -8,4 +9,6 @@ void register_settings_forms() {
     forms::register_factory("frmsysparams", [] { return new frmsysparams(); });
     forms::register_factory("frmsysdef", [] { return new frmsysdef(); });
     forms::register_factory("frmadminvm", [] { return new frmadminvm(); });
+    forms::register_factory("frmattach", [] { return new frmattach(); });
+    forms::register_factory("frmext", [] { return new frmext(); });
 }
