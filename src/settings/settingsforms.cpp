@@ -2,6 +2,7 @@
 #include "platform/forms.h"
 #include "settings/frmadminvm.h"
 #include "settings/frmattach.h"
+#include "settings/frmemaillist.h"
 #include "settings/frmsysdef.h"
 #include "settings/frmsysparams.h"
 
@@ -11,4 +12,6 @@ void register_settings_forms() {
     forms::register_factory("frmadminvm", [] { return new frmadminvm(); });
     forms::register_factory("frmattach", [] { return new frmattach(); });
     forms::register_factory("frmext", [] { return new frmext(); });
+    forms::register_factory("frmemaillist", [] { return new frmemaillist(); });
+    forms::register_factory("sysmail", [] { return new sysmail(); });
 }
