@@ -5,6 +5,7 @@
 #include "settings/frmemaillist.h"
 #include "settings/frmsysdef.h"
 #include "settings/frmsysparams.h"
+#include "settings/pagesrvc.h"
 
 void register_settings_forms() {
     forms::register_factory("frmsysparams", [] { return new frmsysparams(); });
@@ -14,4 +15,5 @@ void register_settings_forms() {
     forms::register_factory("frmext", [] { return new frmext(); });
     forms::register_factory("frmemaillist", [] { return new frmemaillist(); });
     forms::register_factory("sysmail", [] { return new sysmail(); });
+    forms::register_factory("pagesrvc", [] { return new pagesrvc(); });
 }
