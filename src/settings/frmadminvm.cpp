@@ -64,14 +64,14 @@ frmadminvm::frmadminvm() {
     row("Before dialiing long distance, dial :", txtld, 1635);
 
     auto* answer = new QLabel("Answer the phone after ", Frame1);
-    ui::place_twips(answer, 120, top + 30, 1935, 285);
+    ui::place_twips(answer, 120, top + 30, 2175, 285);
     Combo2 = named(new QComboBox(Frame1), "Combo2");
     for (int rings = 1; rings <= 10; ++rings)
         Combo2->addItem(QString::number(rings), QString::number(rings));
-    ui::place_twips(Combo2, 2100, top, 735, 315);
+    ui::place_twips(Combo2, 2340, top, 735, 315);
     answer->setBuddy(Combo2);
     auto* after = new QLabel("rings.", Frame1);
-    ui::place_twips(after, 2940, top + 30, 735, 285);
+    ui::place_twips(after, 3135, top + 30, 600, 285);
 
     auto* opening = new QLabel("Enter the top-level voice mail prompt which callers will hear "
                                "when they call your place of work or home.  For example, "
@@ -136,6 +136,7 @@ void frmadminvm::show_prompts() {
     auto trap = Trap::silent();
     trap([&] {
         Text4->setText(store::text_of(store::read_prompt(*basCommon::app_db, store::opening_prompt_id)));
+        Text4->setCursorPosition(0);
     });
     trap([&] {
         Text1->setPlainText(

@@ -123,16 +123,16 @@ frmext::frmext() {
     Label1 = named(new QLabel(this), "Label1");
     Label1->setWordWrap(true);
     Label1->setTextFormat(Qt::PlainText);
-    ui::place_twips(Label1, 120, 120, 4455, 720);
+    ui::place_twips(Label1, 120, 120, 4455, 960);
     Text1 = named(new QLineEdit(this), "Text1");
-    ui::place_twips(Text1, 120, 960, 1455, 315);
+    ui::place_twips(Text1, 120, 1200, 1455, 315);
     Label1->setBuddy(Text1);
     pagerok = named(new QPushButton("&OK", this), "pagerok");
-    ui::place_twips(pagerok, 2280, 1500, 1095, 375);
+    ui::place_twips(pagerok, 2280, 1740, 1095, 375);
     cancelpager = named(new QPushButton("&Cancel", this), "cancelpager");
-    ui::place_twips(cancelpager, 3480, 1500, 1095, 375);
+    ui::place_twips(cancelpager, 3480, 1740, 1095, 375);
     pagerok->setDefault(true);
-    ui::fix_size(this, ui::twips_to_px(4695), ui::twips_to_px(2010));
+    ui::fix_size(this, ui::twips_to_px(4695), ui::twips_to_px(2250));
     connect(pagerok, &QPushButton::clicked, this, &frmext::pagerok_Click);
     connect(cancelpager, &QPushButton::clicked, this, &frmext::cancelpager_Click);
 }
