@@ -81,25 +81,18 @@ void frmattach::SSCommand5_Click() {
     // The list as stored now, and its store, in one transaction: another workstation's change
     // in between is neither lost nor undone.
     bool found = false;
-    const bool stored = [&] {
-        try {
-            Database& db = *basCommon::app_db;
-            Transaction transaction(db);
-            store::SystemRow row(db);
-            QStringList entries = attachlist::read(row.get(list_field));
-            found = entries.removeOne(entry);
-            if (found) {
-                row.set(list_field, attachlist::write(entries));
-                row.store();
-            }
-            transaction.commit();
-            return true;
-        } catch (const std::exception& e) {
-            const ErrorInfo info = error_info(e);
-            log_error("frmattach_sscommand5_click ", info.number, info.text);
+    const bool stored = Trap("frmattach_sscommand5_click ")([&] {
+        Database& db = *basCommon::app_db;
+        Transaction transaction(db);
+        store::SystemRow row(db);
+        QStringList entries = attachlist::read(row.get(list_field));
+        found = entries.removeOne(entry);
+        if (found) {
+            row.set(list_field, attachlist::write(entries));
+            row.store();
         }
-        return false;
-    }();
+        transaction.commit();
+    });
     if (!stored) {
         ui::tell_not_deleted("file extension");
         return;

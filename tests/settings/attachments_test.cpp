@@ -12,13 +12,6 @@ using namespace settingstest;
 
 namespace {
 
-QStringList lines(const QListWidget* list) {
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
-
 TEST(AttachList, ReadsTolerantlyAndWritesTheStoredForm) {
     const struct {
         QVariant stored;

@@ -8,6 +8,7 @@
 #include "support/hooks.h"
 #include "support/session.h"
 #include <QCoreApplication>
+#include <QListWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -15,6 +16,14 @@ namespace settingstest {
 
 inline const std::vector<store::UserSpec> two_users{{"Pat Smith", "101", "1234", true},
                                                     {"Lee Jones", "012", "4321", false}};
+
+// The lines of a list, top to bottom.
+inline QStringList lines(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
 
 class SettingsTest : public testsupport::UserSessionTest {
   protected:
