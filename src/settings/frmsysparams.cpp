@@ -72,9 +72,7 @@ frmsysparams::frmsysparams() {
     Label1->setTextFormat(Qt::PlainText);
     ui::place_twips(Label1, 120, 300, 3015, 1260);
     DBCombo1 = named(new QComboBox(frame_support), "DBCombo1");
-    DBCombo1->setEditable(true);
-    DBCombo1->setInsertPolicy(QComboBox::NoInsert);
-    DBCombo1->setCompleter(nullptr);
+    ui::plain_combo(DBCombo1);
     ui::place_twips(DBCombo1, 120, 1680, 3015, 315);
     Label2 = named(new QLabel("ID :", frame_support), "Label2");
     Label2->setFont(bold);

@@ -65,17 +65,13 @@ pagesrvc::pagesrvc() {
     };
     auto line_list = [&](const char* name, QStringList items) {
         auto* list = named(new QComboBox(this), name);
-        list->setEditable(true);
-        list->setInsertPolicy(QComboBox::NoInsert);
-        list->setCompleter(nullptr);
+        ui::plain_combo(list);
         list->addItems(items);
         list->setCurrentIndex(-1);
         return list;
     };
     Combo1 = named(new QComboBox(this), "Combo1");
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
-    Combo1->setCompleter(nullptr);
+    ui::plain_combo(Combo1);
     row("Service Name:", Combo1, 3135);
     Text2 = named(new QLineEdit(this), "Text2");
     row("Service Phone # :", Text2, 3135);
