@@ -80,10 +80,10 @@ frmsysdef::frmsysdef() {
     ui::fix_size(this, ui::twips_to_px(4575 - 60), ui::twips_to_px(4965 - 60));
     help::set_window_context(this, "user.hlp", 40000);
 
-    // Only the user's choices store; the opening's selections come from code.
-    connect(emailcombo, &QComboBox::activated, this, &frmsysdef::emailcombo_Click);
-    connect(pagercombo, &QComboBox::activated, this, &frmsysdef::pagercombo_Click);
-    connect(voicecombo, &QComboBox::activated, this, &frmsysdef::voicecombo_Click);
+    // By mouse or keyboard; the opening's selections run under the loading flag.
+    connect(emailcombo, &QComboBox::currentIndexChanged, this, &frmsysdef::emailcombo_Click);
+    connect(pagercombo, &QComboBox::currentIndexChanged, this, &frmsysdef::pagercombo_Click);
+    connect(voicecombo, &QComboBox::currentIndexChanged, this, &frmsysdef::voicecombo_Click);
     connect(Command1, &QPushButton::clicked, this, &frmsysdef::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmsysdef::Command2_Click);
 }

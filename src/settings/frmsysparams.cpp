@@ -127,7 +127,7 @@ frmsysparams::frmsysparams() {
     connect(optionschedule, &QCheckBox::toggled, this, [this] { optionschedule_Click(); });
     // The lookup by name is for typed text; a chosen entry carries its own id.
     connect(DBCombo1->lineEdit(), &QLineEdit::textEdited, this, [this] { DBCombo1_Change(); });
-    connect(DBCombo1, &QComboBox::activated, this, &frmsysparams::DBCombo1_Click);
+    connect(DBCombo1, &QComboBox::currentIndexChanged, this, &frmsysparams::DBCombo1_Click);
     connect(pagerok, &QPushButton::clicked, this, &frmsysparams::pagerok_Click);
     connect(Command1, &QPushButton::clicked, this, &frmsysparams::Command1_Click);
 }

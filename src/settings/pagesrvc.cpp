@@ -111,11 +111,15 @@ pagesrvc::pagesrvc() {
     help::set_window_context(this, "user.hlp", 37000);
 
     connect(Timer1, &QTimer::timeout, this, &pagesrvc::Timer1_Timer);
-    connect(Combo1, &QComboBox::activated, this, &pagesrvc::combo1_Click);
-    connect(Combo3, &QComboBox::activated, this, &pagesrvc::combo3_Click);
-    connect(Combo4, &QComboBox::activated, this, &pagesrvc::Combo4_Click);
-    connect(Combo5, &QComboBox::activated, this, &pagesrvc::Combo5_Click);
-    connect(Combo6, &QComboBox::activated, this, &pagesrvc::Combo6_Click);
+    // A pick by mouse or keyboard; the fill's settings run under the filling flag.
+    connect(Combo1, &QComboBox::currentIndexChanged, this, &pagesrvc::combo1_Click);
+    for (auto [list, handler] : {std::pair{Combo3, &pagesrvc::combo3_Click},
+                                 std::pair{Combo4, &pagesrvc::Combo4_Click},
+                                 std::pair{Combo5, &pagesrvc::Combo5_Click},
+                                 std::pair{Combo6, &pagesrvc::Combo6_Click}})
+        connect(list, &QComboBox::currentIndexChanged, this, [this, list, handler](int index) {
+            if (index >= 0 && !filling_) (this->*handler)();
+        });
     events::on_lost_focus(Text2, [this] { Text2_LostFocus(); });
     events::on_lost_focus(Text3, [this] { Text3_LostFocus(); });
     // A line value typed rather than picked is stored when its list is left.
@@ -243,7 +247,7 @@ bool pagesrvc::store_typed() {
 }
 
 void pagesrvc::combo1_Click(int row) {
-    if (User::pager_svc_adding != 0 || row < 0) return;
+    if (filling_ || User::pager_svc_adding != 0 || row < 0) return;
     Trap trap("err_combo1_click ");
     trap([&] { show_service(Combo1->itemData(row).toInt()); });
 }

@@ -69,6 +69,10 @@ TEST_F(SysDefTest, ServicesAreKeptByTheirIds) {
     EXPECT_EQ(system("defpagerserviceid").toInt(), 1);
     choose(d.pagercombo, 1);
     EXPECT_EQ(system("defpagerserviceid").toInt(), 3);
+    // The keyboard chooses too.
+    d.pagercombo->setFocus();
+    QTest::keyClick(d.pagercombo, Qt::Key_Up);
+    EXPECT_EQ(system("defpagerserviceid").toInt(), 1);
 }
 
 TEST_F(SysDefTest, AChoiceStoresAtOnceWithThePendingTextAndCancelKeepsBoth) {
