@@ -1,5 +1,6 @@
 #include "platform/dayplanner.h"
 #include "platform/error.h"
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMetaObject>
@@ -119,6 +120,8 @@ void DayPlanner::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_before_) return;
     shown_before_ = true;
+    measure_times(); // in the font and style the window gave it
+
     // The working day is what one looks at first.
     rows_->scrollToItem(rows_->item(32, 0), QAbstractItemView::PositionAtTop);
 }
@@ -154,6 +157,17 @@ void DayPlanner::refresh() {
     redraw();
 }
 
+void DayPlanner::measure_times() {
+    rows_->resizeColumnToContents(0);
+    time_width_ = rows_->columnWidth(0);
+}
+
+void DayPlanner::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        if (rows_ && rows_->item(0, 0)) measure_times();
+}
+
 void DayPlanner::schedule_redraw() {
     if (redraw_pending_) return;
     redraw_pending_ = true;
@@ -185,17 +199,24 @@ void DayPlanner::redraw() {
 
     const int columns = 1 + std::max<int>(1, static_cast<int>(lanes.size()));
     rows_->setColumnCount(columns);
-    rows_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // The time column's texts never change: they are made and measured once, so that a redraw
+    // that changes the number of lanes does not measure 97 texts again.
+    if (!rows_->item(0, 0)) {
+        for (int r = 0; r < RowCount; ++r) {
+            auto* time = new QTableWidgetItem(TimeFromIndex(r));
+            time->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            rows_->setItem(r, 0, time);
+        }
+        measure_times();
+    }
+    rows_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    rows_->setColumnWidth(0, time_width_);
     for (int c = 1; c < columns; ++c)
         rows_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
 
-    for (int r = 0; r < RowCount; ++r) {
-        auto* time = new QTableWidgetItem(TimeFromIndex(r));
-        time->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        rows_->setItem(r, 0, time);
+    for (int r = 0; r < RowCount; ++r)
         for (int c = 1; c < columns; ++c)
             rows_->setItem(r, c, new QTableWidgetItem);
-    }
     for (size_t i = 0; i < tasks_.tasks_.size(); ++i) {
         const Task& task = tasks_.tasks_[i];
         const auto [first, past] = rows_of(task);

@@ -75,14 +75,17 @@ class DayPlanner : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void schedule_redraw();
     void redraw();
+    void measure_times(); // the time column's width, from its texts
 
     QLabel* caption_;
-    QTableWidget* rows_;
+    QTableWidget* rows_ = nullptr;
     TaskList tasks_;
     bool redraw_pending_ = false;
+    int time_width_ = 0;
     bool shown_before_ = false;
 };

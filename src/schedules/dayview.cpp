@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
+#include <map>
 #include <memory>
 
 namespace {
@@ -39,6 +40,38 @@ std::optional<Request> pending;
 // Ends a build: it was superseded, or its failure has been told.
 struct Stopped {};
 
+// The fields of one row that the build reads, copied out of the row set, so that the build can
+// yield between rows without holding a statement open over the yields.
+struct RowValues {
+    std::map<QByteArray, QVariant> fields;
+    QVariant field(const char* name) const {
+        const auto it = fields.find(QByteArray(name));
+        return it == fields.end() ? QVariant() : it->second;
+    }
+};
+
+const char* const interval_fields[] = {"ID",        "alldates",  "startdate", "enddate",
+                                       "starttime", "endtime",   "pagersend", "faxsend",
+                                       "faxnumber", "emailsend", "fwdemailaddress",
+                                       "callsend",  "callnumber"};
+const char* const once_fields[] = {"ID",        "starttime",       "Alltimes", "pagersend",
+                                   "faxsend",   "faxnumber",       "emailsend",
+                                   "fwdemailaddress", "callsend", "callnumber"};
+
+template <std::size_t N>
+std::vector<RowValues> read_rows(const std::shared_ptr<Database>& db, const QString& query,
+                                 const QVariantList& params, const char* const (&names)[N]) {
+    std::vector<RowValues> rows;
+    Recordset rs(db, query, params);
+    for (; !rs.at_end(); rs.move_next()) {
+        RowValues row;
+        for (const char* name : names) row.fields.emplace(QByteArray(name), rs.field(name));
+        rows.push_back(std::move(row));
+    }
+    rs.close();
+    return rows;
+}
+
 // One row's part of a slot tag and its entries; "???" with one None entry when it gives no
 // device.
 struct RowText {
@@ -55,7 +88,7 @@ bool has_device(const std::vector<Entry>& entries, Device device) {
 
 // Devices in the tag's order: pager, fax, e-mail, phone. A one-time entry leaves out a device
 // the slot delivers already (taken).
-RowText row_text(const Recordset& rs, Source source, const std::vector<Entry>* taken) {
+RowText row_text(const RowValues& rs, Source source, const std::vector<Entry>* taken) {
     RowText row;
     const qint64 id = rs.field("ID").toLongLong();
     const QString lead = QString::number(id) + (source == Source::Interval ? "I- " : "S- ");
@@ -102,46 +135,34 @@ class Build {
         step([&] { db = Database::open(User::data_path); });
 
         // Interval schedules, in schedule order.
-        std::unique_ptr<Recordset> rs;
+        std::vector<RowValues> rows;
         step([&] {
-            rs = std::make_unique<Recordset>(
-                db,
-                "select * from SchInterval where Peopleid = ? and active <> 0 and " + weekday +
-                    " <> 0 order by schID",
-                QVariantList{User::cur_user_id});
-            rs->at_end();
+            rows = read_rows(db,
+                             "select * from SchInterval where Peopleid = ? and active <> 0 and " +
+                                 weekday + " <> 0 order by schID",
+                             {User::cur_user_id}, interval_fields);
         });
-        for (;;) {
-            bool end = false;
-            step([&] { end = rs->at_end(); });
-            if (end) break;
-            add_interval(*rs, day);
+        for (const RowValues& row : rows) {
+            add_interval(row, day);
             yield();
-            step([&] { rs->move_next(); });
         }
-        close(rs);
         yield();
 
         // One-time entries of the date, whatever their onhold.
         step([&] {
-            rs = std::make_unique<Recordset>(
-                db, "select * from SchOnce where peopleid = ? and schdate >= ? and schdate < ? "
-                    "order by ID",
-                QVariantList{User::cur_user_id, QDateTime(date, QTime(0, 0)),
-                             QDateTime(date.addDays(1), QTime(0, 0))});
-            rs->at_end();
+            rows = read_rows(db,
+                             "select * from SchOnce where peopleid = ? and schdate >= ? and "
+                             "schdate < ? order by ID",
+                             {User::cur_user_id, QDateTime(date, QTime(0, 0)),
+                              QDateTime(date.addDays(1), QTime(0, 0))},
+                             once_fields);
         });
-        for (;;) {
-            bool end = false;
-            step([&] { end = rs->at_end(); });
-            if (end) break;
-            add_one_time(*rs);
+        for (const RowValues& row : rows) {
+            add_one_time(row);
             yield();
-            step([&] { rs->move_next(); });
         }
 
         add_tasks();
-        close(rs);
     }
 
   private:
@@ -193,16 +214,8 @@ class Build {
         if (superseded()) throw Stopped{};
     }
 
-    static void close(std::unique_ptr<Recordset>& rs) {
-        try {
-            if (rs) rs->close();
-        } catch (const std::exception&) {
-        }
-        rs.reset();
-    }
-
     // A row whose times or dates do not read shows nothing.
-    void add_interval(const Recordset& rs, qint64 day) {
+    void add_interval(const RowValues& rs, qint64 day) {
         if (!rs.field("alldates").toBool()) {
             const auto first = timegrid::day_number(rs.field("startdate"));
             const auto last = timegrid::day_number(rs.field("enddate"));
@@ -221,7 +234,7 @@ class Build {
         }
     }
 
-    void add_one_time(const Recordset& rs) {
+    void add_one_time(const RowValues& rs) {
         const auto k = timegrid::time_slot(rs.field("starttime"));
         if (!k) return;
         auto& tags = User::day_slots;

@@ -26,8 +26,8 @@ inline int retry_wait_ms = 2000;
 // Retries of failing steps in one build, all steps together.
 constexpr int MaxRetries = 10;
 
-// Tests: runs before each data-file step of a build (open, query, move); throwing from it
-// fails that step.
+// Tests: runs before each data-file step of a build (the open, and each query with the read
+// of its rows); throwing from it fails that step.
 inline std::function<void()> step_hook;
 
 } // namespace dayview

@@ -281,7 +281,9 @@ TEST_F(DayViewTest, FailingStepsAreRetriedWithinOneAllowance) {
     for (const Run run : {Run{2, nullptr, 38}, Run{10, nullptr, 38}, Run{11, "disk I/O error", 0}}) {
         int calls = 0, failed = 0;
         dayview::step_hook = [&] {
-            if (++calls > 1 && failed < run.failures && (calls % 2 == 0 || failed >= 6)) {
+            // The first failure at the schedules' query, the others at the entries' query.
+            ++calls;
+            if ((calls == 2 || calls >= 4) && failed < run.failures) {
                 ++failed;
                 throw AppError(3000, "disk I/O error");
             }
