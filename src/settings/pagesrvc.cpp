@@ -226,6 +226,9 @@ bool pagesrvc::store_field(const Box& b) {
         Database& db = *basCommon::app_db;
         db.exec(QStringLiteral("UPDATE pagerservice SET %1 = ? WHERE ID = ?").arg(b.field),
                 {text, *shown_});
+        // Another workstation may have deleted the service meanwhile.
+        if (db.scalar(QStringLiteral("SELECT changes()")).toInt() == 0)
+            throw AppError(3167, QStringLiteral("Record is deleted."));
         for (auto& [name, value] : stored_)
             if (name == QLatin1String(b.field)) value = text;
         return true;

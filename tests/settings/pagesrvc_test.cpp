@@ -121,6 +121,16 @@ TEST_F(PagerServicesTest, ARefusedEditShowsTheStoredValue) {
     }
     EXPECT_EQ(d.Text2->text(), "555-0199");
     EXPECT_EQ(logged("pagesrvc_text2_lostfocus "), 1);
+    // A service another workstation deleted meanwhile is not claimed as stored.
+    allow("update", "pagerservice");
+    install->exec("delete from pagerservice where ID = 1");
+    type_into(d.Text2, "555-0998");
+    {
+        MessageBoxScript boxes;
+        boxes.expect("The pager service could not be saved.");
+        leave_field(d.Text2, d.Text3);
+    }
+    EXPECT_EQ(logged("pagesrvc_text2_lostfocus "), 2);
 }
 
 TEST_F(PagerServicesTest, OkChecksTheFieldsInOrder) {
