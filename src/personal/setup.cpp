@@ -160,6 +160,8 @@ setup::setup() {
     build_address_book_tab();
     show_tab_controls(usertab->currentIndex());
     connect(usertab, &TabControl::Click, this, [this](int previous) {
+        // An address-book box typed into and not left yet keeps what was typed.
+        if (previous == 3) store_entry("setup_usertab_click ");
         show_tab_controls(usertab->currentIndex());
         usertab_Click(previous);
     });
@@ -177,6 +179,7 @@ setup::setup() {
     connect_commands();
     connect_filters();
     connect_schedule();
+    connect_address_book();
 }
 
 setup::~setup() = default;
@@ -549,6 +552,11 @@ void setup::Form_Unload(bool& cancel) {
     }
     trap([&] { store_polling(schedule_on_); });
     trap([&] { datuser->close(); });
+    // What was typed into the address-book entry reaches it before the program ends.
+    trap([&] {
+        store_entry("setup_form_unload ");
+        datPEOPLELIST->close();
+    });
     trap([&] {
         // A maximised window reports the room it takes on the screen, so that it opens
         // maximised again.
@@ -604,10 +612,6 @@ void setup::menuviewcommsetup_Click() {
 }
 void setup::menuviewdir_Click() {
     view_tab(3, "setup_menuviewdir_click ");
-}
-
-void setup::tmraddressbook_Timer() {
-    tmraddressbook->stop();
 }
 
 // Lays the current tab out in proportion to the tab control's size. It traps nothing: a

@@ -16,6 +16,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -203,6 +204,46 @@ class setup : public QMainWindow, public FormBase {
     void grid_select(int row, int first_column, int last_column);
     // --- end of e-mail filters and call subjects ---
 
+    // --- Address Book tab (setup_addressbook.cpp) ---
+    // datPEOPLELIST: the entry shown (one row, by its row id, once one is selected);
+    // datmsgs: the ID check's rows; datpagerservices: the paging services of the service list.
+    DataSource* datPEOPLELIST = nullptr;
+    DataSource* datmsgs = nullptr;
+    DataSource* datpagerservices = nullptr;
+    int SavedEntryIndex = 0;
+    void List1_Click();
+    void SSCommand1_Click();
+    void SSCommand3_Click();
+    void txtname_GotFocus();
+    void txtname_LostFocus();
+    void txtid_GotFocus();
+    void txtid_LostFocus();
+    void text1_LostFocus();
+    void txtfax_LostFocus();
+    void txtemailaddress_LostFocus();
+    void txtemailheader_LostFocus();
+    void txtfaxheader_LostFocus();
+    void txtpagernumber_LostFocus();
+    void combopagertype_Click();
+    void combopagertype_LostFocus();
+    void combopagerservice_Click();
+    void combomaxlength_GotFocus();
+    void combomaxlength_LostFocus();
+    // The add dialog hands over the entry it stored: listed and selected, the frame enabled and
+    // the focus in the ID box.
+    void address_entry_added(qint64 rowid, const QString& name);
+    // The add dialog closed without adding: the frame is enabled and the ID box focused only
+    // when the book has an entry, else the focus goes to "&Add".
+    void address_dialog_closed();
+    // The row id of the entry in the frame, if one is there.
+    std::optional<qint64> shown_entry() const { return entry_rowid_; }
+    // The row id kept with a list item.
+    static qint64 entry_of(const QListWidgetItem* item);
+    // Stores what was typed into the entry it was typed into (the name and ID checked first,
+    // a refused one dropped). A failure is logged under the label and told; false then.
+    bool store_entry(const QString& label);
+    // --- end of the Address Book tab ---
+
   protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -248,4 +289,19 @@ class setup : public QMainWindow, public FormBase {
     void show_stored_subjects();
     void fill_call_subject_grid();
     // --- end of e-mail filters and call subjects ---
+
+    // --- Address Book tab ---
+    std::optional<qint64> entry_rowid_;
+    int quiet_book_ = 0;
+    void connect_address_book();
+    // Fills List1 with the user's entries (upper-cased names, each with its row id); stops at
+    // the first failing read.
+    void fill_address_list();
+    // Selects the item of an entry (running List1_Click); false when the list has none.
+    bool select_entry(qint64 rowid);
+    void load_entry(qint64 rowid);
+    void refuse_entry(QWidget* box, const QString& message);
+    void pager_type_layout();
+    void set_pager_type(const QString& code, const QString& label);
+    // --- end of the Address Book tab ---
 };

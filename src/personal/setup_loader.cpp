@@ -59,12 +59,18 @@ void setup::load_window() {
     // Each run fills the fixed lists and the grid afresh. The pager types stand in the order of
     // their codes 0, 1 and 2, which the address book's entries store.
     trap([&] {
+        const int shown = combopagertype->currentIndex();
         combopagertype->clear();
         combopagertype->addItems({"NONE", "Numeric", "Alphanumeric"});
+        combopagertype->setCurrentIndex(shown);
     });
     trap([&] {
+        // The address-book entry shown keeps its length: refilling the list is no change of it.
+        const QString shown = combomaxlength->currentText();
+        const QSignalBlocker quiet(combomaxlength);
         combomaxlength->clear();
         combomaxlength->addItems({"80", "140", "160", "240", "480", "1000", "2000"});
+        combomaxlength->setEditText(shown);
     });
     trap([&] {
         const auto quiet = hold(quiet_grid_);

@@ -314,6 +314,12 @@ bool Recordset::has_field(const char* name) const {
     return column_index(name) >= 0;
 }
 
+qint64 Recordset::row_id() const {
+    require_current();
+    require_table();
+    return current_rowid_;
+}
+
 bool Recordset::has_current_row() const {
     if (source_ == Source::Closed) return false;
     start();

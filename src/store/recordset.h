@@ -38,6 +38,8 @@ class Recordset {
     // On a row that can be read (not at the end, not deleted).
     bool has_current_row() const;
     bool is_null(const QString& name) const { return !field(name).isValid(); }
+    // The current row's SQLite row id (a row set of one table's rows); 3021 with no current row.
+    qint64 row_id() const;
     QString text(const QString& name) const; // Null reads as ""
     // The same for names written in the code, read without making a QString of them.
     QVariant field(const char* name) const;
