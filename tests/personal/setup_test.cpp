@@ -518,6 +518,12 @@ TEST_F(MainWindowTest, TabsAreLaidOutInProportionToTheTabControl) {
         for (const Tab& tab : tabs) {
             SCOPED_TRACE(tab.index);
             main.MsgCountLbl->setText("before");
+            // The pager boxes show for an alphanumeric pager alone.
+            if (tab.index == 3) {
+                if (main.combopagertype->count() == 0)
+                    main.combopagertype->addItems({"NONE", "Numeric", "Alphanumeric"});
+                main.combopagertype->setCurrentIndex(2);
+            }
             main.usertab->setCurrentIndex(tab.index);
             expect_placed(main, *tab.controls, doubled);
             EXPECT_EQ(main.MsgCountLbl->text(), tab.status.isEmpty() ? "before" : tab.status);
