@@ -4,6 +4,7 @@
 #include "platform/named.h"
 #include "platform/textfold.h"
 #include "platform/ui.h"
+#include "schedules/devicepictures.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
 #include "store/convert.h"
@@ -13,30 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
 
 namespace {
-
-// An address card beside the prompt.
-QPixmap card_picture(int size) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size / 32.0;
-    p.scale(s, s);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(QColor(255, 255, 224));
-    p.drawRoundedRect(QRectF(2, 6, 28, 20), 2, 2);
-    p.setBrush(QColor(0, 0, 128));
-    p.drawEllipse(QRectF(5, 10, 7, 7));
-    p.drawRect(QRectF(5, 18, 7, 5));
-    p.setPen(QPen(QColor(0, 0, 128), 1.5));
-    for (qreal y : {11.0, 15.0, 19.0, 23.0})
-        p.drawLine(QPointF(15, y), QPointF(27, y));
-    return pm;
-}
 
 // Typing stops at five characters; a user's ID put in by code may be longer and shows whole.
 constexpr int TypedIdLength = 5;
@@ -64,7 +44,7 @@ outside::outside() {
     setFont(bold);
 
     Image1 = named(new QLabel(this), "Image1");
-    Image1->setPixmap(card_picture(ui::twips_to_px(480)));
+    Image1->setPixmap(devicepictures::address_book_picture(ui::twips_to_px(480)));
     ui::place_twips(Image1, 120, 0, 480, 480);
     Label1 = named(new QLabel(this), "Label1");
     Label1->setWordWrap(true);
@@ -73,9 +53,8 @@ outside::outside() {
     Label3 = named(new QLabel("Name : ", this), "Label3");
     ui::place_twips(Label3, 600, 1080, 735, 255);
     txtinetname = named(new QComboBox(this), "txtinetname");
-    txtinetname->setEditable(true);
     // What is typed is the name; it never joins the list of users.
-    txtinetname->setInsertPolicy(QComboBox::NoInsert);
+    ui::plain_combo(txtinetname);
     txtinetname->setMaxVisibleItems(12);
     ui::place_twips(txtinetname, 1320, 1080, 3870, 315);
     txtinetname->resize(txtinetname->width(),

@@ -59,7 +59,6 @@ void setup::connect_address_book() {
     // The pager reads the length as a number: digits only, stored as typed.
     combomaxlength->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[0-9]*"), combomaxlength));
-    combomaxlength->setInsertPolicy(QComboBox::NoInsert);
 
     datPEOPLELIST->bind(txtname, "ListName");
     datPEOPLELIST->bind(txtid, "Listnumber");
