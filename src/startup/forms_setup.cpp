@@ -1,4 +1,5 @@
 #include "startup/forms_setup.h"
+#include "contacts/unimsg.h"
 #include "install/installforms.h"
 #include "platform/forms.h"
 #include "schedules/frmintervals.h"
@@ -9,7 +10,7 @@ void register_forms() {
     register_install_forms();
     forms::register_placeholder("frmperson", "The first-time user form");
     forms::register_placeholder("wizard", "The Personal Setup Wizard");
-    forms::register_placeholder("unimsg", "The VavOridiza composer");
+    forms::register_factory("unimsg", [] { return new unimsg; });
     register_settings_forms();
     forms::register_placeholder("frmvoicemail", "The greeting recorder");
     forms::register_placeholder("frmemailsch", "The e-mail download schedule editor");
