@@ -2,6 +2,7 @@
 #include "platform/error.h"
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMetaObject>
 #include <QRegularExpression>
@@ -114,6 +115,19 @@ DayPlanner::DayPlanner(QWidget* parent) : QWidget(parent), tasks_(this) {
         set_selected_row(row);
         emit DblClick();
     });
+    // Enter on the selected row does what a double-click does, for keyboard users.
+    rows_->installEventFilter(this);
+}
+
+bool DayPlanner::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == rows_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && selected_row() >= 0) {
+            emit DblClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DayPlanner::showEvent(QShowEvent* event) {

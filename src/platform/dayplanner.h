@@ -69,13 +69,15 @@ class DayPlanner : public QWidget {
     void set_selected_row(int row);
 
   signals:
-    // A row was double-clicked; it is the selected row by then.
+    // A row was double-clicked, or Enter pressed on the selected row; it is the selected row
+    // by then.
     void DblClick();
     void selected_row_changed(int row);
 
   protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void schedule_redraw();

@@ -113,6 +113,11 @@ TEST(DayPlanner, DoubleClickSelectsTheRowFirst) {
     EXPECT_EQ(row_when_clicked, 40);
     planner.set_selected_row(96);
     EXPECT_EQ(planner.selected_row(), 96);
+    // Enter on the selected row counts as a double-click on it.
+    planner.set_selected_row(41);
+    QTest::keyClick(rows, Qt::Key_Return);
+    EXPECT_EQ(clicks.count(), 2);
+    EXPECT_EQ(row_when_clicked, 41);
 }
 
 } // namespace
