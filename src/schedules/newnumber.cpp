@@ -205,7 +205,11 @@ void newnumber::closeEvent(QCloseEvent* event) {
 void newnumber::Form_Load() {
     Trap trap("newnumber_form_load ");
     trap([&] {
-        if (setup* main = forms::if_loaded<setup>()) ui::place_at_offset(this, main, 1000, 1860);
+        if (setup* main = forms::if_loaded<setup>()) {
+            // A dialog of the main window: it has no task-bar button of its own.
+            setParent(main, windowFlags());
+            ui::place_at_offset(this, main, 1000, 1860);
+        }
     });
     trap([&] {
         datscheduleupdate->DatabaseName = User::data_path;
