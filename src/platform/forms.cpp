@@ -49,6 +49,7 @@ void forget(Entry& e) {
 QWidget* live(Entry& e) {
     QWidget* w = e.instance;
     if (w && e.delete_on_close && w->isHidden() && !w->testAttribute(Qt::WA_DeleteOnClose)) {
+        w->setProperty(forms::unloaded_property, true);
         forget(e);
         return nullptr;
     }
@@ -124,6 +125,7 @@ void unload(const QString& name) {
     const auto& l = loading();
     if (std::find(l.begin(), l.end(), w) != l.end()) {
         forget(*it);
+        w->setProperty(unloaded_property, true);
         w->hide();
         w->deleteLater();
         return;

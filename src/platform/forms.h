@@ -22,6 +22,8 @@ namespace forms {
 // Form_Load is returned all the same, but is_loaded() is then false; null when it was already
 // deleted by then (it closed itself and ran an event loop, as a modal window's).
 QWidget* get(const QString& name);
+// Set on a form that was unloaded while its deletion waits: ui::show_modal shows no such form.
+inline constexpr char unloaded_property[] = "notavo_unloaded";
 bool is_loaded(const QString& name);
 // Destroys the form now (its close handlers do not run); nothing when it is not loaded.
 // A form ending itself from one of its own handlers closes instead (WA_DeleteOnClose: it is

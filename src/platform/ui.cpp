@@ -1,4 +1,5 @@
 #include "platform/ui.h"
+#include "platform/forms.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -79,7 +80,8 @@ MessageBoxHook message_box_hook() {
 }
 
 int show_modal(QWidget* form) {
-    if (!form) return 0;
+    // A form that unloaded itself while it loaded (it had nothing to show) never opens.
+    if (!form || form->property(forms::unloaded_property).toBool()) return 0;
     QPointer<QWidget> guard = form;
     auto* dialog = qobject_cast<QDialog*>(form);
 

@@ -155,6 +155,23 @@ TEST_F(FormRegistry, AFormUnloadedInItsLoadIsDeletedLater) {
     EXPECT_TRUE(f.isNull());
 }
 
+TEST_F(FormRegistry, AFormThatUnloadedOrClosedItselfInItsLoadIsNeverShownModally) {
+    const std::function<void(frmprobe*)> ways[] = {
+        [](frmprobe*) { forms::unload("frmprobe"); },
+        [](frmprobe* f) { f->close(); },
+    };
+    forms::register_factory(frmprobe::form_name(), [] { return new frmprobe(); });
+    for (const auto& way : ways) {
+        frmprobe::on_load = way;
+        QPointer<QWidget> f = forms::get("frmprobe");
+        ASSERT_FALSE(f.isNull());
+        // The strict hooks fail any form that is shown.
+        EXPECT_EQ(ui::show_modal(f), 0);
+        EXPECT_TRUE(f.isNull() || f->isHidden());
+        run_deferred_deletes();
+    }
+}
+
 TEST_F(FormRegistry, AFormReloadedFromItsOwnLoadGivesTheNewInstance) {
     // As when a window closes itself in its load and a chain of windows shows it again.
     frmprobe* first = nullptr;
