@@ -19,10 +19,7 @@ bool NotavoApplication::notify(QObject* receiver, QEvent* event) {
     } catch (const program::ProgramEnded&) {
         throw;
     } catch (const std::exception& e) {
-        auto info = error_info(e);
-        log_error("unhandled ", info.number, info.text);
-        ui::msg_box(QString::number(info.number) + ": " + info.text, QMessageBox::Ok,
-                    QMessageBox::Critical);
+        report_unhandled(e);
     } catch (...) {
         log_error("unhandled ", 0, "Unknown failure.");
         ui::msg_box("Unknown failure.", QMessageBox::Ok, QMessageBox::Critical);

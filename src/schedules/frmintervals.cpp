@@ -8,6 +8,7 @@
 #include "schedules/devicepictures.h"
 #include "schedules/onetimeupkeep.h"
 #include "schedules/numberpick.h"
+#include "schedules/scheduledates.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
 #include "startup/devicegate.h"
@@ -431,66 +432,26 @@ void frmintervals::tabintervals_Click(int previous_tab) {
     schd_refresh();
 }
 
-void frmintervals::show_stored_dates() {
-    try {
-        Recordset& rs = datschedule->recordset();
-        const bool all = rs.field("alldates").toBool();
-        {
-            QSignalBlocker a(optionalldates), s(optionspecificdates);
-            (all ? optionalldates : optionspecificdates)->setChecked(true);
-        }
-        for (QWidget* w : std::initializer_list<QWidget*>{lblfrom, lblto, fromdatecombo,
-                                                          todatecombo})
-            w->setEnabled(!all);
-        datschedule->update_controls();
-    } catch (...) {
-    }
+ScheduleDates frmintervals::dates() const {
+    return {optionalldates, optionspecificdates, lblfrom, lblto, fromdatecombo, todatecombo,
+            datschedule};
 }
 
 void frmintervals::optionalldates_Click() {
     // Logged under the opening's label, as it always was.
-    Trap trap(label_load);
-    const bool stored = write_field(trap, *datschedule, "alldates", true);
-    trap([&] {
-        for (QWidget* w : std::initializer_list<QWidget*>{lblfrom, lblto, fromdatecombo,
-                                                          todatecombo})
-            w->setEnabled(false);
-    });
-    if (!stored) {
-        show_stored_dates();
-        ui::tell_not_saved("date choice");
-    }
+    dates().choose_all(label_load);
 }
 
 void frmintervals::optionspecificdates_Click() {
-    Trap trap("frmintervals_optionspecificdates_click");
-    const bool stored = write_field(trap, *datschedule, "alldates", false);
-    trap([&] {
-        if (!optionspecificdates->isChecked()) return;
-        for (QWidget* w : std::initializer_list<QWidget*>{lblfrom, lblto, fromdatecombo,
-                                                          todatecombo})
-            w->setEnabled(true);
-    });
-    if (!stored) {
-        show_stored_dates();
-        ui::tell_not_saved("date choice");
-    }
+    dates().choose_specific("frmintervals_optionspecificdates_click");
 }
 
 void frmintervals::fromdatecombo_LostFocus() {
-    Trap trap("frmintervals_fromdatecombo_lostfocus");
-    if (!write_field(trap, *datschedule, "startdate", fromdatecombo->date())) {
-        show_stored_dates();
-        ui::tell_not_saved("date");
-    }
+    dates().write_date(fromdatecombo, "startdate", "frmintervals_fromdatecombo_lostfocus");
 }
 
 void frmintervals::todatecombo_LostFocus() {
-    Trap trap("frmintervals_todatecombo_lostfocus ");
-    if (!write_field(trap, *datschedule, "enddate", todatecombo->date())) {
-        show_stored_dates();
-        ui::tell_not_saved("date");
-    }
+    dates().write_date(todatecombo, "enddate", "frmintervals_todatecombo_lostfocus ");
 }
 
 void frmintervals::faxoption_Click() {

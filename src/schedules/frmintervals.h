@@ -20,6 +20,7 @@ class QScrollBar;
 class QTabBar;
 class DataSource;
 class TimeBar;
+struct ScheduleDates;
 
 class frmintervals : public QDialog, public FormBase {
     Q_OBJECT
@@ -128,8 +129,8 @@ class frmintervals : public QDialog, public FormBase {
     QWidget* control_of(ScheduleInput input) const;
     void revert_tab(int previous_tab);
     void apply_switches();
-    // A date write that failed: the options and pickers show the row as stored.
-    void show_stored_dates();
+    // The date range's controls over datschedule.
+    ScheduleDates dates() const;
     int previous_tab_ = 0;
     bool closing_ = false;
 };

@@ -71,3 +71,10 @@ bool basCommon::is_numeric(const QString& text) {
     }
     return i == n;
 }
+
+void report_unhandled(const std::exception& e) {
+    const auto info = error_info(e);
+    log_error("unhandled ", info.number, info.text);
+    ui::msg_box(QString::number(info.number) + ": " + info.text, QMessageBox::Ok,
+                QMessageBox::Critical);
+}

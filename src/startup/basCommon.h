@@ -55,6 +55,10 @@ class Trap {
     int failures_ = 0;
 };
 
+// The program's top-level guard: logs a failure that no handler traps (label "unhandled ")
+// and shows its number and text, so that nothing claims success.
+void report_unhandled(const std::exception& e);
+
 // The number and text of a failure, as they are logged.
 struct ErrorInfo {
     int number;

@@ -2,6 +2,7 @@
 #include "contacts/unimsg.h"
 #include "install/installforms.h"
 #include "platform/forms.h"
+#include "schedules/frmemailsch.h"
 #include "schedules/frmintervals.h"
 #include "settings/settingsforms.h"
 
@@ -13,7 +14,7 @@ void register_forms() {
     forms::register_factory("unimsg", [] { return new unimsg; });
     register_settings_forms();
     forms::register_placeholder("frmvoicemail", "The greeting recorder");
-    forms::register_placeholder("frmemailsch", "The e-mail download schedule editor");
+    forms::register_factory("frmemailsch", [] { return new frmemailsch; });
     forms::register_placeholder("techsupportbox", "The Technical Support window");
     forms::register_placeholder("frmttstest", "The speech test");
     forms::register_factory("frmintervals", [] { return new frmintervals; });
