@@ -58,11 +58,12 @@ frmemailsch::frmemailsch() {
     Label8->setBuddy(Combo2);
 
     Label7 = at(new QLabel("For the following hour range:", frame1), "Label7", 240, 840, 3495);
-    Label1 = at(new QLabel("Start Time :", frame1), "Label1", 480, 1200, 855);
+    // The design's 480 leaves "Start Time :" too little room in our type size.
+    Label1 = at(new QLabel("Start Time :", frame1), "Label1", 240, 1230, 1065);
     starttimebar = new TimeBar(frame1, "txtstarttime", "vscrollstarttime", datschedule,
                                "starttime", QString(), 99);
     starttimebar->place(1320, 1200, 2640);
-    Label2 = at(new QLabel("End Time :", frame1), "Label2", 480, 1560, 855);
+    Label2 = at(new QLabel("End Time :", frame1), "Label2", 240, 1590, 1065);
     endtimebar = new TimeBar(frame1, "txtendtime", "vscrollendtime", datschedule, "endtime",
                              "frmintervals_vscrollendtime_change ", 4);
     endtimebar->place(1320, 1560, 2640);
