@@ -38,17 +38,8 @@ void set_onhold(Trap& trap, const QString& query, bool onhold, bool row_required
 
 } // namespace
 
-// A window that is not built yet is put where the window will place itself (at an offset
-// from the main window, or centred); a built window places itself when it loads.
 QWidget* setup::form_at(const QString& name, std::optional<double> down, double right) {
-    QWidget* form = forms::get(name);
-    if (!dynamic_cast<FormBase*>(form)) {
-        if (down)
-            ui::place_at_offset(form, this, *down, right);
-        else
-            ui::centre_on_screen(form);
-    }
-    return form;
+    return forms::form_at(name, this, down, right);
 }
 
 void setup::connect_commands() {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -131,6 +133,16 @@ void on_double_click(QWidget* control, std::function<void()> handler) {
     ControlEvents* e = ControlEvents::of(control);
     e->watch_viewport();
     e->double_click.push_back(std::move(handler));
+}
+
+} // namespace events
+
+namespace events {
+
+void select_all_on_entry(QLineEdit* box) {
+    on_click(box, [box] { box->selectAll(); });
+    // After the focus arrives: a click's own cursor placement would undo it.
+    on_got_focus(box, [box] { QTimer::singleShot(0, box, &QLineEdit::selectAll); });
 }
 
 } // namespace events

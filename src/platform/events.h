@@ -9,6 +9,7 @@
 
 class QWidget;
 class QKeyEvent;
+class QLineEdit;
 
 namespace events {
 
@@ -19,5 +20,7 @@ void on_key_up(QWidget* control, std::function<void(QKeyEvent*)> handler);
 // report one, such as a text box).
 void on_click(QWidget* control, std::function<void()> handler);
 void on_double_click(QWidget* control, std::function<void()> handler);
+// Clicking into the box or entering it selects its whole text, so typing replaces it.
+void select_all_on_entry(QLineEdit* box);
 
 } // namespace events

@@ -1,5 +1,6 @@
 #include "platform/forms.h"
 #include "platform/error.h"
+#include "platform/ui.h"
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHash>
@@ -76,6 +77,18 @@ class Placeholder : public QDialog {
 } // namespace
 
 namespace forms {
+
+QWidget* form_at(const QString& name, const QWidget* from, std::optional<double> down,
+                 double right) {
+    QWidget* form = get(name);
+    if (!dynamic_cast<FormBase*>(form)) {
+        if (down && from)
+            ui::place_at_offset(form, from, *down, right);
+        else
+            ui::centre_on_screen(form);
+    }
+    return form;
+}
 
 QWidget* get(const QString& name) {
     auto it = registry().find(name);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 // Forms derive from a Qt widget class and from FormBase.
 class FormBase {
@@ -31,6 +32,12 @@ bool is_loaded(const QString& name);
 // own Form_Load, a form is hidden at once and deleted from the event loop.
 void unload(const QString& name);
 void unload_all();
+
+// The form of that name, loaded. One not built yet (a placeholder) is put where the form will
+// place itself: down and right (twips) of the top-left corner of `from`, or centred when no
+// offset is given; a built form places itself when it loads.
+QWidget* form_at(const QString& name, const QWidget* from, std::optional<double> down = std::nullopt,
+                 double right = 0);
 
 // Registers how a form is made. Forms that are not built yet are registered as placeholders
 // that say so in one line.

@@ -1,14 +1,18 @@
 #include "startup/forms_setup.h"
+#include "admin/admin.h"
 #include "contacts/unimsg.h"
 #include "install/installforms.h"
+#include "personal/setup.h"
 #include "platform/forms.h"
 #include "schedules/frmemailsch.h"
 #include "schedules/frmintervals.h"
 #include "settings/settingsforms.h"
 
 void register_forms() {
-    forms::register_placeholder("admin", "The Administrator Utility");
     register_install_forms();
+    // The Administrator Utility places itself from the main window, which it may load first.
+    forms::register_factory("setup", [] { return new setup(); });
+    forms::register_factory("admin", [] { return new admin(); });
     forms::register_placeholder("frmperson", "The first-time user form");
     forms::register_placeholder("wizard", "The Personal Setup Wizard");
     forms::register_factory("unimsg", [] { return new unimsg; });

@@ -115,8 +115,7 @@ titlebox::titlebox() {
     // A click or the focus arriving selects the whole text, so typing replaces it. The focus
     // selection waits for the event loop, after the click that brought it placed the caret.
     for (QLineEdit* box : {username, password}) {
-        events::on_click(box, [box] { box->selectAll(); });
-        events::on_got_focus(box, [box] { QTimer::singleShot(0, box, &QLineEdit::selectAll); });
+        events::select_all_on_entry(box);
     }
     username->setFocus();
 }

@@ -27,6 +27,7 @@ class Loading {
 DataSource::DataSource(QObject* parent) : QObject(parent) {}
 
 DataSource::~DataSource() {
+    if (manual_) return;
     // The controls may be gone by now; what the user changed was kept when it changed.
     try {
         store_pending(false);
@@ -40,6 +41,7 @@ DataSource::~DataSource() {
 }
 
 void DataSource::refresh() {
+    adding_ = false;
     store_pending();
     try {
         rs_.reset();
@@ -87,14 +89,15 @@ void DataSource::update_record() {
 
 void DataSource::update_record_with(const std::vector<std::pair<QString, QVariant>>& fields) {
     recordset();
-    store_pending(true, fields);
+    store_pending(true, fields, {}, true);
 }
 
-void DataSource::update_controls() {
-    show_current();
+void DataSource::update_controls(const QStringList& keep) {
+    show_current(keep);
 }
 
 void DataSource::close() {
+    adding_ = false;
     try {
         store_pending();
     } catch (...) {
@@ -106,7 +109,12 @@ void DataSource::close() {
 
 void DataSource::bind(QLineEdit* box, const QString& field) {
     add_binding(
-        box, field, [box](const QVariant& v) { box->setText(store::text_of(v)); },
+        box, field,
+        [box](const QVariant& v) {
+            // The same text again would move the cursor of a box being typed into.
+            const QString text = store::text_of(v);
+            if (box->text() != text) box->setText(text);
+        },
         [box] { return QVariant(box->text()); });
     connect(box, &QLineEdit::textChanged, this, [this, box] { mark_dirty(box); });
 }
@@ -221,42 +229,91 @@ void DataSource::mark_dirty(QWidget* control) {
     }
 }
 
+void DataSource::drop_changes() {
+    for (auto& b : bindings_) {
+        b.dirty = false;
+        b.changed = QVariant();
+    }
+}
+
+QVariant DataSource::stored_form(const QString& field, QVariant value) const {
+    // An emptied box holds no number, date or yes/no: it stores Null.
+    if (value.typeId() == QMetaType::QString && value.toString().isEmpty() && rs_) {
+        const ColumnKind kind = rs_->database()->column_kind(rs_->table(), field);
+        if (kind != ColumnKind::Text && kind != ColumnKind::LongText) value = QVariant();
+    }
+    return value;
+}
+
+void DataSource::commit(const std::vector<std::pair<QString, QVariant>>& fields,
+                        const QStringList& keep_out) {
+    recordset();
+    store_pending(true, fields, keep_out, true);
+}
+
+void DataSource::add_new() {
+    if (!manual_) store_pending();
+    recordset();
+    adding_ = true;
+    Loading loading(loading_);
+    for (auto& b : bindings_) {
+        b.dirty = false;
+        b.changed = QVariant();
+        if (b.control) b.show(QVariant());
+    }
+}
+
+void DataSource::cancel_new() {
+    adding_ = false;
+    drop_changes();
+    show_current();
+}
+
+std::vector<std::pair<QString, QVariant>> DataSource::control_values() const {
+    std::vector<std::pair<QString, QVariant>> values;
+    for (const auto& b : bindings_) {
+        if (!b.control) continue;
+        values.emplace_back(b.field, stored_form(b.field, b.value()));
+    }
+    return values;
+}
+
 void DataSource::store_pending(bool reshow_on_failure,
-                               const std::vector<std::pair<QString, QVariant>>& fields) {
+                               const std::vector<std::pair<QString, QVariant>>& fields,
+                               const QStringList& keep_out, bool requested) {
     if (!rs_) return;
+    if ((manual_ && !requested) || adding_) {
+        drop_changes();
+        return;
+    }
+    auto kept = [&](const QString& field) { return keep_out.contains(field, Qt::CaseInsensitive); };
     bool any = !fields.empty();
     for (const auto& b : bindings_)
-        any = any || b.dirty;
+        any = any || (b.dirty && !kept(b.field));
     if (!any) return;
-    auto drop_changes = [this] {
+    // Kept-out controls stay changed, for a later store.
+    auto settle = [&] {
         for (auto& b : bindings_) {
+            if (kept(b.field)) continue;
             b.dirty = false;
             b.changed = QVariant();
         }
     };
     try {
         if (!rs_->editing()) rs_->edit();
-        auto db = rs_->database();
-        for (const auto& b : bindings_) {
-            if (!b.dirty) continue;
-            QVariant value = b.changed;
-            // An emptied box holds no number, date or yes/no: it stores Null.
-            if (value.typeId() == QMetaType::QString && value.toString().isEmpty()) {
-                const ColumnKind kind = db->column_kind(rs_->table(), b.field);
-                if (kind != ColumnKind::Text && kind != ColumnKind::LongText) value = QVariant();
-            }
-            rs_->set(b.field, value);
-        }
+        for (const auto& b : bindings_)
+            if (b.dirty && !kept(b.field))
+                rs_->set(b.field, stored_form(b.field, b.changed));
         for (const auto& [field, value] : fields)
             rs_->set(field, value);
         rs_->update();
-        drop_changes();
+        settle();
     } catch (...) {
         rs_->cancel_update();
-        drop_changes();
+        settle();
         if (reshow_on_failure) {
             try {
-                show_current();
+                show_current(keep_out);
             } catch (...) {
             }
         }
@@ -264,11 +321,12 @@ void DataSource::store_pending(bool reshow_on_failure,
     }
 }
 
-void DataSource::show_current() {
+void DataSource::show_current(const QStringList& keep) {
     Loading loading(loading_);
     const bool row = rs_ && rs_->has_current_row();
     std::optional<AppError> failure;
     for (auto& b : bindings_) {
+        if (keep.contains(b.field, Qt::CaseInsensitive)) continue;
         b.dirty = false;
         b.changed = QVariant();
         if (!b.control) continue;

@@ -6,6 +6,7 @@
 #include "store/recordset.h"
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -42,10 +43,31 @@ class DataSource : public QObject {
     // Stores fields a handler sets together with the pending bound edits, in one statement.
     // On failure nothing is stored and the controls show the row as stored.
     void update_record_with(const std::vector<std::pair<QString, QVariant>>& fields);
-    // Drops the changes typed into the bound controls and shows the row as stored.
-    void update_controls();
+    // Drops the changes typed into the bound controls and shows the row as stored (the
+    // controls of the fields in keep excepted).
+    void update_controls(const QStringList& keep = {});
     // Stores the row it is on and closes the row set.
     void close();
+
+    // A source that never stores by itself: leaving the row, refreshing, closing and going
+    // away drop what was not committed; commit() alone writes.
+    void set_manual_store(bool manual) { manual_ = manual; }
+    bool manual_store() const { return manual_; }
+    // One write of the current row: the given fields, then every bound control changed since
+    // the row was shown or last stored, except those of the fields in keep_out (they stay
+    // changed, for a later commit). A failure drops the changes, shows the row as stored
+    // (keep_out's controls excepted) and goes on to the caller.
+    void commit(const std::vector<std::pair<QString, QVariant>>& fields,
+                const QStringList& keep_out = {});
+
+    // A pending new row: the bound controls show an empty row and nothing reaches the data
+    // file until the caller writes the values itself; refresh, close and cancel_new drop it.
+    void add_new();
+    bool adding() const { return adding_; }
+    void cancel_new();
+    // Every bound control's value as its field would store it (an emptied box of a number,
+    // date or yes/no field as Null).
+    std::vector<std::pair<QString, QVariant>> control_values() const;
 
     // Bind a control to a field of the current row.
     void bind(QLineEdit* box, const QString& field);
@@ -73,11 +95,18 @@ class DataSource : public QObject {
                      std::function<void(const QVariant&)> show, std::function<QVariant()> value);
     void mark_dirty(QWidget* control);
     // Stores the changed fields; on failure drops them and, when asked, shows the row as stored.
+    // Fields in keep_out are neither stored nor reshown. A manual source stores only when
+    // requested (an explicit store of the caller's).
     void store_pending(bool reshow_on_failure = true,
-                       const std::vector<std::pair<QString, QVariant>>& fields = {});
-    void show_current();
+                       const std::vector<std::pair<QString, QVariant>>& fields = {},
+                       const QStringList& keep_out = {}, bool requested = false);
+    void show_current(const QStringList& keep = {});
+    QVariant stored_form(const QString& field, QVariant value) const;
+    void drop_changes();
 
     std::unique_ptr<Recordset> rs_;
     std::vector<Binding> bindings_;
     bool loading_ = false;
+    bool manual_ = false;
+    bool adding_ = false;
 };

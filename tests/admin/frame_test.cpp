@@ -1,0 +1,141 @@
+#include "admin_fixture.h"
+#include "personal/tabcontrol.h"
+#include "platform/toolbar.h"
+#include "store/systemrow.h"
+#include <QAction>
+#include <QTest>
+#include <QGroupBox>
+#include <QPushButton>
+
+using namespace admintest;
+using testsupport::MessageBoxScript;
+
+TEST_F(AdminTest, AnEmptyDornetFileAsksForTheFirstAdministratorOnce) {
+    install_with({}, 300);
+    User::first_install = 1;
+    MessageBoxScript boxes;
+    boxes.expect("Click on the ADD button on the left-hand side of the toolbar");
+    admin& w = open();
+    EXPECT_TRUE(boxes.done());
+    EXPECT_EQ(w.userlist->count(), 0);
+    EXPECT_FALSE(w.userlist->isEnabled());
+    EXPECT_FALSE(w.Toolbar1->button(2)->isEnabled());
+    EXPECT_FALSE(w.frame_personal->isEnabled());
+    EXPECT_FALSE(w.frame_lanemail->isEnabled());
+    EXPECT_FALSE(w.Frame_alphapager->isEnabled());
+    EXPECT_TRUE(w.SSFrame1->isEnabled());
+    EXPECT_TRUE(User::admin_save_suspended);
+    // The loader runs once.
+    w.Timer1_Timer();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(w.Toolbar1->count(), 18);
+    EXPECT_EQ(w.Toolbar1->button(1)->toolTip(), "Add a user");
+    EXPECT_EQ(w.Toolbar1->button(18)->toolTip(), "Local email list");
+}
+
+TEST_F(AdminTest, OneUserHidesTheDefaultsButtonsAndTheViewItemStaysOff) {
+    install_with({{"Pat Smith", "101", "1234", true}});
+    admin& w = open();
+    EXPECT_EQ(entries(w), QStringList{"PAT SMITH"});
+    EXPECT_EQ(w.username->text(), "Pat Smith");
+    EXPECT_FALSE(w.Toolbar1->button(16)->isVisible());
+    EXPECT_FALSE(w.Toolbar1->button(18)->isVisible());
+    EXPECT_FALSE(w.Toolbar1->button(2)->isEnabled());
+    EXPECT_FALSE(w.viewsysdef->isEnabled());
+
+    w.add_user();
+    fill_new_user(w, "Ann Lee", "102");
+    w.okbutton_Click();
+    EXPECT_EQ(entries(w), (QStringList{"ANN LEE", "PAT SMITH"}));
+    EXPECT_TRUE(w.Toolbar1->button(16)->isVisible());
+    EXPECT_TRUE(w.Toolbar1->button(2)->isEnabled());
+    EXPECT_FALSE(w.viewsysdef->isEnabled());
+}
+
+TEST_F(AdminTest, NamesakesEachShowTheirOwnRow) {
+    install_with({{"Pat Smith", "101", "1234", true}, {"pat smith", "102", "4321", false}});
+    install->exec("update people set company = 'First' where id = '101'");
+    install->exec("update people set company = 'Second' where id = '102'");
+    admin& w = open();
+    ASSERT_EQ(entries(w), (QStringList{"PAT SMITH", "PAT SMITH"}));
+    QStringList companies;
+    for (int i = 0; i < 2; ++i) {
+        w.userlist->setCurrentRow(i);
+        companies << w.company->text();
+        EXPECT_EQ(w.shown_id(), w.userlist->item(i)->data(Qt::UserRole).toString());
+    }
+    companies.sort();
+    EXPECT_EQ(companies, (QStringList{"First", "Second"}));
+}
+
+TEST_F(AdminTest, ListsShowTheStoredIdsEntry) {
+    install_with({{"Pat Smith", "101", "1234", true}});
+    install->exec("insert into pagerservice (description) values ('Second Service')");
+    install->exec("insert into pagerservice (description) values ('Third Service')");
+    struct Case {
+        QVariant email, pager;
+        QString email_text, pager_text;
+    } cases[] = {
+        {4, 1, "EUDORA Mail", "Demo Paging Service"},
+        {2, 3, "Microsoft Exchange", "Third Service"},
+        {99, 77, "", ""},
+        {QVariant(), QVariant(), "", ""},
+    };
+    // A user whose ids have entries, shown before each case, must never lend them.
+    install->exec("insert into people (id, description, emailserviceid, pagerserviceid, "
+                  "pagerenable, pagertype, msglength) values ('200', 'A Reference', 3, 2, -1, 2, '80')");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.email_text.toStdString());
+        install->exec("update people set emailserviceid = ?, pagerserviceid = ?, pagerenable = -1, "
+                      "pagertype = 2, msglength = '140' where id = '101'",
+                      {c.email, c.pager});
+        forms::unload_all();
+        QCoreApplication::processEvents();
+        MessageBoxScript boxes;
+        if (c.pager_text.isEmpty()) boxes.expect("pager service");
+        admin& w = open();
+        w.userlist->setCurrentRow(0); // A REFERENCE
+        w.userlist->setCurrentRow(1);
+        EXPECT_EQ(w.emailcombo->currentText(), c.email_text);
+        EXPECT_EQ(w.pagercombo->currentText(), c.pager_text);
+        EXPECT_TRUE(w.optn_alphapager->isChecked());
+        EXPECT_EQ(w.lengthcombo->currentText(), "140");
+    }
+}
+
+TEST_F(AdminTest, APagerTypeOutsideTheRangeClearsBothTicks) {
+    install_with({{"Pat Smith", "101", "1234", true}, {"Ann Lee", "102", "1111", false}});
+    install->exec("update people set pagerenable = -1, pagertype = 1 where id = '102'");
+    install->exec("update people set pagerenable = -1, pagertype = 7 where id = '101'");
+    admin& w = open();
+    ASSERT_EQ(entries(w).front(), "ANN LEE");
+    EXPECT_TRUE(w.optn_numericpager->isChecked());
+    EXPECT_TRUE(w.txt_pagerphonenumber->isEnabled());
+    w.userlist->setCurrentRow(1);
+    EXPECT_FALSE(w.optn_numericpager->isChecked());
+    EXPECT_FALSE(w.optn_alphapager->isChecked());
+    EXPECT_FALSE(w.txt_pagerphonenumber->isEnabled());
+}
+
+TEST_F(AdminTest, RightsComeFromTheDataFile) {
+    install_with({{"Pat Smith", "101", "1234", false}, {"Ann Lee", "102", "1111", true}});
+    MessageBoxScript boxes;
+    boxes.expect("Only a supervisor may use the Administrator Utility.");
+    forms::form<admin>().show();
+    // The loader refuses and closes the window.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !forms::loaded<admin>(); }, 3000));
+    EXPECT_TRUE(boxes.done());
+}
+
+TEST_F(AdminTest, ClosingGivesTheLoginBoxItsPointerAndStoresNoPendingUser) {
+    install_with({{"Pat Smith", "101", "1234", true}});
+    admin& w = open();
+    w.add_user();
+    w.username->setText("Never Stored");
+    w.id->setText("555");
+    w.close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(install->count("select * from people"), 1);
+    EXPECT_FALSE(forms::loaded<admin>());
+}
