@@ -285,8 +285,7 @@ void admin::build_email(QWidget* page) {
     frame_lanemail->setGeometry(0, 0, ui::twips_to_px(5175), ui::twips_to_px(4155));
     QWidget* f = frame_lanemail;
     emailcombo = named(new QComboBox(f), "emailcombo");
-    emailcombo->setEditable(true);
-    emailcombo->setInsertPolicy(QComboBox::NoInsert);
+    ui::plain_combo(emailcombo);
     lblemailsystem = label("lblemailsystem", "Email System :", f, emailcombo);
     ui::place_twips(lblemailsystem, 240, 765, 1500, 255);
     ui::place_twips(emailcombo, 1800, 720, 2895, 315);
@@ -352,14 +351,12 @@ void admin::build_pager(QWidget* page) {
     lblalphapager = label("lblalphapager", "Alphanumeric Pager", a, optn_alphapager);
     ui::place_twips(lblalphapager, 1200, 360, 2400, 255);
     lengthcombo = named(new QComboBox(a), "lengthcombo");
-    lengthcombo->setEditable(true);
-    lengthcombo->setInsertPolicy(QComboBox::NoInsert);
+    ui::plain_combo(lengthcombo);
     lbllength = label("lbllength", "Max Length : ", a, lengthcombo);
     ui::place_twips(lbllength, 720, 885, 1380, 255);
     ui::place_twips(lengthcombo, 2160, 840, 1095, 315);
     pagercombo = named(new QComboBox(a), "pagercombo");
-    pagercombo->setEditable(true);
-    pagercombo->setInsertPolicy(QComboBox::NoInsert);
+    ui::plain_combo(pagercombo);
     lblpagerservice = label("lblpagerservice", "Pager Service :", a, pagercombo);
     ui::place_twips(lblpagerservice, 720, 1245, 1380, 255);
     ui::place_twips(pagercombo, 2160, 1200, 2655, 315);

@@ -117,6 +117,8 @@ bool admin::commit_row(const QString& label, std::vector<std::pair<QString, QVar
     const QStringList keep_out = refused_fields() << "id";
     const QString typed_id = id->text();
     bool move = false;
+    // Reshowing a row from here must not run the editors again.
+    User::admin_save_suspended = true;
     try {
         Database& d = db();
         // A changed id is stored only when it is digits and free; else the stored one stays.
@@ -128,7 +130,9 @@ bool admin::commit_row(const QString& label, std::vector<std::pair<QString, QVar
         if (move) store::change_user_id(d, shown_id_, typed_id);
         admindata->commit(fields, keep_out);
         tx.commit();
+        User::admin_save_suspended = false;
     } catch (const std::exception& e) {
+        User::admin_save_suspended = false;
         const auto info = error_info(e);
         log_error(label, info.number, info.text);
         ui::tell_not_saved("change");

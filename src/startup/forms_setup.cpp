@@ -1,5 +1,6 @@
 #include "startup/forms_setup.h"
 #include "admin/admin.h"
+#include "admin/frmperson.h"
 #include "contacts/unimsg.h"
 #include "install/installforms.h"
 #include "personal/setup.h"
@@ -13,7 +14,7 @@ void register_forms() {
     // The Administrator Utility places itself from the main window, which it may load first.
     forms::register_factory("setup", [] { return new setup(); });
     forms::register_factory("admin", [] { return new admin(); });
-    forms::register_placeholder("frmperson", "The first-time user form");
+    forms::register_factory("frmperson", [] { return new frmperson(); });
     forms::register_placeholder("wizard", "The Personal Setup Wizard");
     forms::register_factory("unimsg", [] { return new unimsg; });
     register_settings_forms();

@@ -2,6 +2,8 @@
 #include "platform/error.h"
 #include "store/recordset.h"
 #include "store/systemrow.h"
+#include <QSet>
+#include <sqlite3.h>
 
 namespace store {
 
@@ -23,6 +25,20 @@ bool id_in_use(Database& db, const QString& id, const QString& except_id) {
     return db.scalar(QStringLiteral("SELECT count(*) FROM people WHERE id = ? AND id <> ?"),
                      {id, except_id})
                .toInt() > 0;
+}
+
+QString free_people_id(Database& db, qint64 from) {
+    QSet<QString> used;
+    {
+        StatementLease lease(db, QStringLiteral("SELECT id FROM people"));
+        while (sqlite3_step(lease.get()) == SQLITE_ROW)
+            used.insert(QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(lease.get(), 0))));
+        sqlite3_reset(lease.get());
+    }
+    qint64 n = from;
+    while (used.contains(QString::number(n))) ++n;
+    return QString::number(n);
 }
 
 int supervisors_besides(Database& db, const QString& except_id) {

@@ -15,6 +15,8 @@ const std::vector<std::pair<QString, QString>>& user_row_tables();
 
 // A row other than except_id's has this id (compared as stored text).
 bool id_in_use(Database& db, const QString& id, const QString& except_id = {});
+// The first number from `from` on that no row has as its id (the ids read in one query).
+QString free_people_id(Database& db, qint64 from);
 // Users with the supervisor right, less the one with except_id.
 int supervisors_besides(Database& db, const QString& except_id);
 int supervisor_count(Database& db);
