@@ -1,3 +1,4 @@
+#include "admin/frmperson.h"
 #include "personal/setup.h"
 #include "platform/forms.h"
 #include "platform/pinseal.h"
@@ -210,7 +211,8 @@ TEST_F(LoginTest, GuestInQiraOpensTheFirstTimeUserForm) {
     boxes.expect("As a first time user, you must first enter some basic information about "
                  "yourself in order to use Notavo!");
     ModalScript modals;
-    modals.expect("frmperson");
+    // The newcomer thinks better of it.
+    modals.expect("frmperson", [](QWidget* w) { static_cast<frmperson*>(w)->Command2_Click(); });
     login("guest", "");
     EXPECT_EQ(boxes.shown().at(0).title, "Notavo! First Time User");
     EXPECT_TRUE(modals.done());
