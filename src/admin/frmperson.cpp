@@ -174,6 +174,8 @@ void frmperson::Form_Load() {
     trap([&] { persondata->add_new(); });
     lengthcombo->setEditText(QString());
     pagercombo->setCurrentIndex(-1);
+    tabs->setCurrentIndex(0);
+    username->setFocus();
 }
 
 void frmperson::optn_numericpager_Click(bool on) {

@@ -250,6 +250,7 @@ TEST_F(PersonTest, AGuestRowIsNeverOpenedAndCancelLeavesNothing) {
     login->username->setText("GUEST");
     login->setCursor(Qt::WaitCursor);
     frmperson& f = open();
+    EXPECT_TRUE(f.username->hasFocus());
     EXPECT_EQ(f.username->text(), "");
     EXPECT_EQ(f.lblid->text(), "101");
     f.username->setText("Someone");
