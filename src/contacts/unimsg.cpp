@@ -13,6 +13,7 @@
 #include "startup/booksuffix.h"
 #include "store/convert.h"
 #include "store/datasource.h"
+#include "store/namelists.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -26,8 +27,7 @@
 namespace {
 
 const QString title = QStringLiteral("Notavo! VavOridiza");
-constexpr int KindRole = Qt::UserRole;
-constexpr int IdRole = Qt::UserRole + 1;
+constexpr int RowRole = Qt::UserRole;
 
 QPixmap banner(int width, int height) {
     QPixmap pm(width, height);
@@ -55,21 +55,12 @@ QLabel* picture(QWidget* parent, const char* name, const QPixmap& pm, const QStr
     return l;
 }
 
-// Fills a list in one go: each item its text, kind and record id.
-void fill(QComboBox* box, const std::vector<std::tuple<QString, QString, QString>>& items) {
-    auto* model = new QStandardItemModel(box);
-    QList<QStandardItem*> rows;
-    rows.reserve(qsizetype(items.size()));
-    for (const auto& [text, kind, id] : items) {
-        auto* item = new QStandardItem(text);
-        item->setData(kind, KindRole);
-        item->setData(id, IdRole);
-        rows << item;
-    }
-    model->invisibleRootItem()->appendRows(rows);
-    box->setModel(model);
-    box->setCurrentIndex(-1);
-    box->setEditText(QString());
+// A recipient item: its text, with its kind ('b' an address-book entry by its row id, 'u' a
+// user by id) and record id kept as one text.
+QStandardItem* recipient(const QString& text, QChar kind, const QString& id) {
+    auto* item = new QStandardItem(text);
+    item->setData(QString(kind) + id, RowRole);
+    return item;
 }
 
 int number_of(const QVariant& v) {
@@ -190,22 +181,18 @@ void unimsg::Form_Load() {
         if (setup* main = forms::if_loaded<setup>()) ui::place_at_offset(this, main, 400, 300);
         datunimsg->DatabaseName = User::data_path;
 
-        std::vector<std::tuple<QString, QString, QString>> people;
-        {
-            Recordset rs(User::data_path,
-                         "select rowid as entryid, listname from peoplelist where peopleid = ? "
-                         "order by listname",
-                         {User::cur_user_id});
-            for (; !rs.at_end(); rs.move_next())
-                people.emplace_back(booksuffix::add(rs.text("listname")), "book",
-                                    rs.text("entryid"));
-        }
-        {
-            Recordset rs(User::data_path, "select id, description from people order by rowid");
-            for (; !rs.at_end(); rs.move_next())
-                people.emplace_back(rs.text("description"), "user", rs.text("id"));
-        }
-        fill(combopeople, people);
+        // Both lists in one go: entries by name, then every user in stored order.
+        auto db = Database::open(User::data_path);
+        QList<QStandardItem*> items;
+        for (const auto& entry : store::book_entries(*db, User::cur_user_id))
+            items << recipient(booksuffix::add(entry.name), 'b', entry.id);
+        for (const auto& user : store::user_names(*db))
+            items << recipient(user.name, 'u', user.id);
+        auto* model = new QStandardItemModel(combopeople);
+        model->invisibleRootItem()->appendRows(items);
+        combopeople->setModel(model);
+        combopeople->setCurrentIndex(-1);
+        combopeople->setEditText(QString());
 
         QStringList subjects;
         Recordset rs(User::data_path,
@@ -308,8 +295,8 @@ void unimsg::combopeople_Click() {
         resolve("frmfax_combopeople_click ", nullptr);
         return;
     }
-    const Pick pick{combopeople->itemData(index, KindRole).toString(),
-                    combopeople->itemData(index, IdRole).toString()};
+    const QString row = combopeople->itemData(index, RowRole).toString();
+    const Pick pick{row.startsWith('b') ? "book" : "user", row.mid(1)};
     resolve("frmfax_combopeople_click ", &pick);
 }
 

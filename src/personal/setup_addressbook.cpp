@@ -12,6 +12,7 @@
 #include "startup/User.h"
 #include "startup/basCommon.h"
 #include "store/datasource.h"
+#include "store/namelists.h"
 #include "store/pagerservices.h"
 #include <QComboBox>
 #include <QGroupBox>
@@ -28,9 +29,6 @@ namespace {
 
 const QString book_query =
     QStringLiteral("select * from peoplelist where peopleid = ? order by listname");
-// The list's names and row ids alone: the other fields are read for the entry shown.
-const QString list_query = QStringLiteral(
-    "select rowid as entryid, listname from peoplelist where peopleid = ? order by listname");
 const QString entry_query =
     QStringLiteral("select * from peoplelist where peopleid = ? and rowid = ?");
 const QString id_query =
@@ -142,18 +140,16 @@ void setup::fill_address_list() {
         List1->sortItems();
         List1->setSortingEnabled(true);
     });
-    Recordset rs(User::data_path, list_query, {User::cur_user_id});
+    const auto entries = store::book_entries(*Database::open(User::data_path), User::cur_user_id);
     QStringList names;
-    std::vector<qint64> rowids;
-    for (; !rs.at_end(); rs.move_next()) {
-        names << rs.text("listname").toUpper();
-        rowids.push_back(rs.field("entryid").toLongLong());
-    }
+    names.reserve(qsizetype(entries.size()));
+    for (const auto& entry : entries)
+        names << entry.name.toUpper();
     // Added in one go; the row ids join them before the view is told of the order.
     List1->addItems(names);
     const QSignalBlocker quiet_model(List1->model());
     for (int i = 0; i < List1->count(); ++i)
-        List1->item(i)->setData(RowIdRole, rowids[std::size_t(i)]);
+        List1->item(i)->setData(RowIdRole, entries[std::size_t(i)].id.toLongLong());
 }
 
 bool setup::select_entry(qint64 rowid) {

@@ -1,6 +1,8 @@
 #include "startup/forms_setup.h"
 #include "admin/admin.h"
 #include "admin/frmperson.h"
+#include "contacts/frmfaxtech.h"
+#include "contacts/techsupportbox.h"
 #include "contacts/unimsg.h"
 #include "install/installforms.h"
 #include "personal/setup.h"
@@ -20,7 +22,8 @@ void register_forms() {
     register_settings_forms();
     forms::register_placeholder("frmvoicemail", "The greeting recorder");
     forms::register_factory("frmemailsch", [] { return new frmemailsch; });
-    forms::register_placeholder("techsupportbox", "The Technical Support window");
+    forms::register_factory("techsupportbox", [] { return new techsupportbox; });
+    forms::register_factory("frmfaxtech", [] { return new frmfaxtech; });
     forms::register_placeholder("frmttstest", "The speech test");
     forms::register_factory("frmintervals", [] { return new frmintervals; });
 }
