@@ -1,6 +1,7 @@
 // The Address Book tab's loader and the add dialog's opening over a data file of 2,000 users,
 // one of whom owns 5,000 entries while the others own 20,000 more, each against the bare read
 // of the same rows and a raw fill of the same list.
+#include "bookdata.h"
 #include "contacts/outside.h"
 #include "personal/setup.h"
 #include "platform/forms.h"
@@ -22,31 +23,8 @@ constexpr int own_entries = 5000;
 constexpr int other_entries = 20000;
 const QString owner = QStringLiteral("1000");
 
-struct Data {
-    QTemporaryDir dir;
-    QString path;
-    std::shared_ptr<Database> db;
-
-    Data() : path(dir.path() + "/notavo.mdb") {
-        store::create_data_file(path, 100);
-        db = Database::open(path);
-        Transaction tx(*db);
-        for (int i = 0; i < user_count; ++i)
-            db->exec("INSERT INTO people (id, description) VALUES (?, ?)",
-                     {QString::number(1000 + i), QStringLiteral("User %1").arg(i)});
-        // Names in no particular order, so that the sort has work to do.
-        for (int i = 0; i < own_entries + other_entries; ++i) {
-            const QString book = i < own_entries ? owner : QString::number(1001 + i % 1999);
-            db->exec(
-                "INSERT INTO peoplelist (peopleid, listname, listnumber) VALUES (?, ?, ?)",
-                {book, QStringLiteral("entry %1").arg((i * 7919) % 100000), QString::number(i)});
-        }
-        tx.commit();
-    }
-};
-
-Data& data() {
-    static Data d;
+benchsupport::BookData& data() {
+    static benchsupport::BookData d(user_count, own_entries, other_entries);
     return d;
 }
 

@@ -1,6 +1,7 @@
 // The VavOridiza composer's loading over a data file of 2,000 users, 5,000 address-book entries
 // of the sender and 100 call subjects, against two prepared selects and a raw fill of the same
 // two lists.
+#include "bookdata.h"
 #include "contacts/unimsg.h"
 #include "platform/forms.h"
 #include "ratio_reporter.h"
@@ -20,22 +21,10 @@ constexpr int entry_count = 5000;
 constexpr int subject_count = 100;
 const QString sender = QStringLiteral("1000");
 
-struct Data {
-    QTemporaryDir dir;
-    QString path;
-    std::shared_ptr<Database> db;
-
-    Data() : path(dir.path() + "/notavo.mdb") {
-        store::create_data_file(path, 100);
-        db = Database::open(path);
+// The sender (the first user) owns the entries and the call subjects.
+struct Data : benchsupport::BookData {
+    Data() : BookData(user_count, entry_count, 0) {
         Transaction tx(*db);
-        for (int i = 0; i < user_count; ++i)
-            db->exec("INSERT INTO people (id, description) VALUES (?, ?)",
-                     {QString::number(1000 + i), QStringLiteral("User %1").arg(i)});
-        for (int i = 0; i < entry_count; ++i)
-            db->exec(
-                "INSERT INTO peoplelist (peopleid, listname, listnumber) VALUES (?, ?, ?)",
-                {sender, QStringLiteral("entry %1").arg((i * 7919) % 100000), QString::number(i)});
         for (int i = 0; i < subject_count; ++i)
             db->exec(
                 "INSERT INTO peoplesubject (peopleid, subject, listnumber) VALUES (?, ?, ?)",

@@ -3,16 +3,16 @@
 // the same refresh. The data: ten active interval schedules of two hours each with two devices
 // on every date and weekday, and 200 one-time entries over the 31 days.
 #include "platform/dayplanner.h"
+#include "ratio_reporter.h"
 #include "schedules/dayview.h"
 #include "startup/User.h"
 #include "startup/timegrid.h"
 #include "store/database.h"
 #include "store/delivered.h"
-#include "ratio_reporter.h"
 #include <QApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <array>
+#include <benchmark/benchmark.h>
 #include <memory>
 #include <sqlite3.h>
 
@@ -134,7 +134,8 @@ void BM_BuildMonth_Floor(benchmark::State& state) {
             sqlite3_reset(onces);
             for (int q = 0; q < 96; ++q) {
                 const Slot& s = cells[std::size_t(q)];
-                const QString a = DayPlanner::TimeFromIndex(q), b = DayPlanner::TimeFromIndex(q + 1);
+                const QString a = DayPlanner::TimeFromIndex(q),
+                              b = DayPlanner::TimeFromIndex(q + 1);
                 if (s.page) planner.Tasks().Add(a, b, "PAGE ", QColor(255, 0, 0));
                 if (!s.fax.isEmpty()) planner.Tasks().Add(a, b, "FAX " + s.fax + " ");
                 if (!s.phone.isEmpty()) planner.Tasks().Add(a, b, "PHONE " + s.phone);

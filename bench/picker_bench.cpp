@@ -3,12 +3,12 @@
 // with the same lines. The data: 1,000 users and 2,000 entries in the user's address book,
 // each with a fax number.
 #include "platform/forms.h"
+#include "ratio_reporter.h"
 #include "schedules/frmfaxbook.h"
 #include "startup/User.h"
 #include "startup/booksuffix.h"
 #include "store/database.h"
 #include "store/delivered.h"
-#include "ratio_reporter.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -33,7 +33,8 @@ struct Data {
         Transaction tx(*db);
         for (int i = 0; i < 1000; ++i)
             db->exec("INSERT INTO people (id, description, fax) VALUES (?, ?, ?)",
-                     {QString::number(1000 + i), QStringLiteral("User %1").arg(i, 4, 10, QChar('0')),
+                     {QString::number(1000 + i),
+                      QStringLiteral("User %1").arg(i, 4, 10, QChar('0')),
                       QStringLiteral("555-%1").arg(i, 4, 10, QChar('0'))});
         for (int i = 0; i < 2000; ++i)
             db->exec("INSERT INTO peoplelist (peopleid, listname, faxnumber) VALUES (?, ?, ?)",
@@ -73,7 +74,8 @@ void BM_OpenPicker_Floor(benchmark::State& state) {
                        "SELECT rowid, listname FROM peoplelist WHERE peopleid = ? AND faxnumber "
                        "<> '' ORDER BY listname",
                        -1, &book, nullptr);
-    sqlite3_prepare_v2(db, "SELECT id, description FROM people WHERE fax <> '' ORDER BY description",
+    sqlite3_prepare_v2(db,
+                       "SELECT id, description FROM people WHERE fax <> '' ORDER BY description",
                        -1, &users, nullptr);
     sqlite3_prepare_v2(db, "SELECT faxnumber FROM peoplelist WHERE rowid = ? AND peopleid = ?", -1,
                        &number, nullptr);

@@ -3,6 +3,7 @@
 // prepared SQLite (the same reads, the same flag updates and deletes in one transaction).
 // The data: ten active interval schedules of two hours each and 200 one-time entries, half of
 // them covered, some older than 14 days; the file is restored from a copy before each run.
+#include "ratio_reporter.h"
 #include "schedules/onetimeupkeep.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
@@ -11,12 +12,11 @@
 #include "store/database.h"
 #include "store/datasource.h"
 #include "store/delivered.h"
-#include "ratio_reporter.h"
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <array>
+#include <benchmark/benchmark.h>
 #include <memory>
 #include <sqlite3.h>
 
@@ -43,8 +43,7 @@ struct Data {
                          "endtime = ?, pagersend = -1, faxsend = -1, faxnumber = '5551234' "
                          "WHERE Peopleid = ? AND schID = ?",
                          {QString("1899-12-30 %1:00:00").arg(2 * k + 2, 2, 10, QChar('0')),
-                          QString("1899-12-30 %1:45:00").arg(2 * k + 3, 2, 10, QChar('0')), me,
-                          k});
+                          QString("1899-12-30 %1:45:00").arg(2 * k + 3, 2, 10, QChar('0')), me, k});
             // Even entries fall inside a schedule, odd ones before 02:00 AM; every tenth is
             // 20 days old.
             for (int i = 0; i < 200; ++i) {
@@ -124,7 +123,8 @@ void BM_Conflict_Floor(benchmark::State& state) {
         sqlite3_bind_int(stmt, 2, 9);
         while (!conflict && sqlite3_step(stmt) == SQLITE_ROW) {
             bool day = false;
-            for (int d = 0; d < 7; ++d) day = day || (v.weekdays[std::size_t(d)] && sqlite3_column_int(stmt, 7 + d));
+            for (int d = 0; d < 7; ++d)
+                day = day || (v.weekdays[std::size_t(d)] && sqlite3_column_int(stmt, 7 + d));
             if (!day) continue;
             const auto rs = minutes(5), re = minutes(6);
             if (rs && re && (start > *re || end < *rs)) continue;
@@ -171,26 +171,38 @@ void BM_Upkeep_Floor(benchmark::State& state) {
                            -1, &once, nullptr);
         const char* fields[] = {"pagersend", "faxsend", "callsend", "emailsend"};
         for (int i = 0; i < 4; ++i)
-            sqlite3_prepare_v2(h, QString("UPDATE SchOnce SET %1 = 0 WHERE ID = ?").arg(fields[i]).toUtf8(),
-                               -1, &upd[i], nullptr);
+            sqlite3_prepare_v2(
+                h, QString("UPDATE SchOnce SET %1 = 0 WHERE ID = ?").arg(fields[i]).toUtf8(), -1,
+                &upd[i], nullptr);
         sqlite3_prepare_v2(h, "DELETE FROM SchOnce WHERE ID = ?", -1, &del, nullptr);
         const QByteArray owner = me.toUtf8();
         auto text = [](sqlite3_stmt* s, int c) {
             return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)));
         };
-        struct S { int start, end; std::array<bool, 4> dev; };
-        struct O { qint64 id; qint64 day; int start, end; std::array<bool, 4> dev; };
+        struct S {
+            int start, end;
+            std::array<bool, 4> dev;
+        };
+        struct O {
+            qint64 id;
+            qint64 day;
+            int start, end;
+            std::array<bool, 4> dev;
+        };
         std::vector<S> ss;
         sqlite3_bind_text(sch, 1, owner.constData(), int(owner.size()), SQLITE_STATIC);
         while (sqlite3_step(sch) == SQLITE_ROW)
-            ss.push_back({*timegrid::minutes_of(text(sch, 0)), *timegrid::minutes_of(text(sch, 1)),
+            ss.push_back({*timegrid::minutes_of(text(sch, 0)),
+                          *timegrid::minutes_of(text(sch, 1)),
                           {sqlite3_column_int(sch, 2) != 0, sqlite3_column_int(sch, 3) != 0,
                            sqlite3_column_int(sch, 4) != 0, sqlite3_column_int(sch, 5) != 0}});
         std::vector<O> os;
         sqlite3_bind_text(once, 1, owner.constData(), int(owner.size()), SQLITE_STATIC);
         while (sqlite3_step(once) == SQLITE_ROW)
-            os.push_back({sqlite3_column_int64(once, 0), timegrid::date_of(text(once, 1))->toJulianDay(),
-                          *timegrid::minutes_of(text(once, 2)), *timegrid::minutes_of(text(once, 3)),
+            os.push_back({sqlite3_column_int64(once, 0),
+                          timegrid::date_of(text(once, 1))->toJulianDay(),
+                          *timegrid::minutes_of(text(once, 2)),
+                          *timegrid::minutes_of(text(once, 3)),
                           {sqlite3_column_int(once, 4) != 0, sqlite3_column_int(once, 5) != 0,
                            sqlite3_column_int(once, 6) != 0, sqlite3_column_int(once, 7) != 0}});
         for (const S& s : ss)
@@ -213,7 +225,8 @@ void BM_Upkeep_Floor(benchmark::State& state) {
                 sqlite3_reset(del);
             }
         }
-        for (auto* s : {sch, once, upd[0], upd[1], upd[2], upd[3], del}) sqlite3_finalize(s);
+        for (auto* s : {sch, once, upd[0], upd[1], upd[2], upd[3], del})
+            sqlite3_finalize(s);
         sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
     }
 }
@@ -228,9 +241,8 @@ BENCHMARK(BM_Upkeep_Floor)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchsupport::RatioReporter reporter(
-        "program", "plain sqlite",
-        {{"Conflict", "BM_Conflict_Program", "BM_Conflict_Floor"},
-         {"Upkeep", "BM_Upkeep_Program", "BM_Upkeep_Floor"}});
+    benchsupport::RatioReporter reporter("program", "plain sqlite",
+                                         {{"Conflict", "BM_Conflict_Program", "BM_Conflict_Floor"},
+                                          {"Upkeep", "BM_Upkeep_Program", "BM_Upkeep_Floor"}});
     return benchsupport::bench_main(argc, argv, reporter, [] { data(); });
 }

@@ -1,10 +1,10 @@
 // The access layer against plain prepared SQLite statements on the same connection, over a
 // data file of 10,000 users: a selection by name, and a walk through every row reading five
 // fields. Both read the values into Qt types, as any caller of either would.
+#include "ratio_reporter.h"
 #include "store/database.h"
 #include "store/delivered.h"
 #include "store/recordset.h"
-#include "ratio_reporter.h"
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -1,5 +1,6 @@
 #include "contacts/frmfaxtech.h"
 #include "contacts/logsend.h"
+#include "contacts/picturebutton.h"
 #include "contacts/techsupportbox.h"
 #include "platform/clock.h"
 #include "platform/closing.h"
@@ -41,7 +42,7 @@ frmfaxtech::frmfaxtech() {
     SSFrame1 = named(new QGroupBox("Information about yourself", this), "SSFrame1");
     ui::place_twips(SSFrame1, 120, 600, 5295, 2520);
     auto row = [this](const char* caption, QWidget* field, double top, double left = 120,
-                      double field_left = 1080, double width = 4095) {
+                      double field_left = 1200, double width = 3975) {
         auto* label = new QLabel(caption, SSFrame1);
         label->setBuddy(field);
         ui::place_twips(label, left, top + 30, field_left - left - 60, 255);
@@ -58,7 +59,7 @@ frmfaxtech::frmfaxtech() {
     txtcompany = named(new QLineEdit(SSFrame1), "txtcompany");
     row("Company :", txtcompany, 1020);
     txtphone = named(new QLineEdit(SSFrame1), "txtphone");
-    row("Phone :", txtphone, 1380, 120, 1080, 2175);
+    row("Phone :", txtphone, 1380, 120, 1200, 2055);
     txtextension = named(new QLineEdit(SSFrame1), "txtextension");
     row("EXT :", txtextension, 1380, 3360, 3840, 1335);
     txtfax = named(new QLineEdit(SSFrame1), "txtfax");
@@ -82,12 +83,7 @@ frmfaxtech::frmfaxtech() {
     txtfaxnumber->hide();
 
     auto picture_button = [this](const char* name, const QPixmap& pm, const QString& what) {
-        auto* b = named(new QPushButton(this), name);
-        b->setIcon(QIcon(pm));
-        b->setIconSize(QSize(ui::twips_to_px(360), ui::twips_to_px(360)));
-        b->setToolTip(what);
-        b->setAccessibleName(what);
-        b->setAutoDefault(false);
+        auto* b = contacts::picture_button(this, name, pm, what, 360);
         ui::place_twips(b, 3360, 5520, 855, 555);
         b->hide();
         return b;

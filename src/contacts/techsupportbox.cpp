@@ -1,5 +1,6 @@
 #include "contacts/techsupportbox.h"
 #include "contacts/frmfaxtech.h"
+#include "contacts/picturebutton.h"
 #include "personal/setup.h"
 #include "platform/closing.h"
 #include "platform/named.h"
@@ -96,20 +97,14 @@ techsupportbox::techsupportbox() {
     Label5->setAlignment(Qt::AlignCenter);
     ui::place_twips(Label5, 240, 840, 4875, 735);
 
-    SSCommand1 = named(new QPushButton(this), "SSCommand1");
-    SSCommand1->setIcon(QIcon(devicepictures::fax()));
-    SSCommand1->setIconSize(QSize(ui::twips_to_px(480), ui::twips_to_px(480)));
-    SSCommand1->setAccessibleName("Send a support request by fax");
-    SSCommand1->setToolTip("Send a support request by fax");
+    SSCommand1 = contacts::picture_button(this, "SSCommand1", devicepictures::fax(),
+                                          "Send a support request by fax", 480);
     ui::place_twips(SSCommand1, 600, 1800, 735, 615);
     Label3 = named(new QLabel(this), "Label3");
     Label3->setTextFormat(Qt::PlainText);
     ui::place_twips(Label3, 1560, 1980, 3600, 255);
-    SSCommand2 = named(new QPushButton(this), "SSCommand2");
-    SSCommand2->setIcon(QIcon(devicepictures::email()));
-    SSCommand2->setIconSize(QSize(ui::twips_to_px(480), ui::twips_to_px(480)));
-    SSCommand2->setAccessibleName("Send a support request by e-mail");
-    SSCommand2->setToolTip("Send a support request by e-mail");
+    SSCommand2 = contacts::picture_button(this, "SSCommand2", devicepictures::email(),
+                                          "Send a support request by e-mail", 480);
     ui::place_twips(SSCommand2, 600, 2640, 735, 615);
     Label2 = named(new QLabel(this), "Label2");
     Label2->setTextFormat(Qt::PlainText);
@@ -117,8 +112,7 @@ techsupportbox::techsupportbox() {
     command3d1 = named(new QPushButton("&OK", this), "command3d1");
     ui::place_twips(command3d1, 2040, 3720, 1215, 495);
     Command1 = named(ui::hidden_default_button(this, "Close"), "Command1");
-    for (QPushButton* b : {SSCommand1, SSCommand2, command3d1})
-        b->setAutoDefault(false);
+    command3d1->setAutoDefault(false);
 
     ui::set_geometry_twips(this, 0, 0, 5355, 4515);
     ui::fix_size(this);

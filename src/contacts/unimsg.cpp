@@ -97,14 +97,16 @@ unimsg::unimsg() {
     Label2 = named(new QLabel("Subject:", Frame1), "Label2");
     ui::place_twips(Label2, 120, 720, 780, 255);
     Label2->setBuddy(Combosubjects);
+    QFont plain = font();
+    plain.setBold(false);
     for (QWidget* w : std::initializer_list<QWidget*>{combopeople, Combosubjects, Label1, Label2})
-        w->setFont(font());
+        w->setFont(plain);
 
     Frame2 = named(new QGroupBox("Message", this), "Frame2");
     Frame2->setFont(bold);
     ui::place_twips(Frame2, 120, 1920, 4215, 2535);
     txtmessage = named(new QPlainTextEdit(Frame2), "txtmessage");
-    txtmessage->setFont(font());
+    txtmessage->setFont(plain);
     txtmessage->setTabChangesFocus(true);
     ui::place_twips(txtmessage, 120, 240, 3975, 2175);
 
