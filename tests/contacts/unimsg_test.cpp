@@ -301,3 +301,10 @@ TEST_F(Composer, CancelQueuesNothing) {
     EXPECT_FALSE(forms::is_loaded("unimsg"));
     EXPECT_EQ(rows(), 0);
 }
+
+TEST_F(Composer, AWindowWhoseLoadingFailsIsNotKept) {
+    install->exec("drop table peoplesubject");
+    EXPECT_ANY_THROW(forms::form<unimsg>());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(forms::is_loaded("unimsg"));
+}
