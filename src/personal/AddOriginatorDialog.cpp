@@ -2,6 +2,7 @@
 #include "personal/setup.h"
 #include "platform/closing.h"
 #include "platform/named.h"
+#include "platform/textfold.h"
 #include "platform/ui.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
@@ -68,7 +69,7 @@ AddOriginatorDialog::AddOriginatorDialog() {
     Timer1->setInterval(1);
     Timer1->start();
 
-    setFixedSize(ui::twips_to_px(4935), okbutton->geometry().bottom() + below);
+    ui::fix_size(this, ui::twips_to_px(4935), okbutton->geometry().bottom() + below);
     connect(Timer1, &QTimer::timeout, this, &AddOriginatorDialog::Timer1_Timer);
     connect(okbutton, &QPushButton::clicked, this, &AddOriginatorDialog::okbutton_Click);
     connect(Command1, &QPushButton::clicked, this, &AddOriginatorDialog::Command1_Click);
@@ -144,20 +145,21 @@ void AddOriginatorDialog::emaillist_dblclick() {
             Recordset rs(User::data_path, "select * from peoplefilter where peopleid = ?",
                          {User::cur_user_id});
             for (; !rs.at_end() && !known; rs.move_next())
-                known = rs.text("sender").compare(sender, Qt::CaseInsensitive) == 0;
+                known = text::same(rs.text("sender"), sender);
         })) {
-        ui::msg_box("The originator could not be saved.  Nothing was changed; please try again.");
+        ui::tell_not_saved("originator");
         return;
     }
     if (known) {
         ui::msg_box("This person is already in your list of originators.");
         return;
     }
-    if (sender.compare(store::any_originator, Qt::CaseInsensitive) == 0)
+    if (text::same(sender, store::any_originator))
         ui::msg_box("WARNING! Adding ANY EMAIL ORIGINATOR with a subject criteria of ALL EMAILS "
                     "will override all other originator/subject criteria.",
                     QMessageBox::Ok, QMessageBox::Warning);
 
+    QVariant id;
     const bool stored = trap([&] {
         listdata->DatabaseName = User::data_path;
         listdata->RecordSource = "select * from peoplefilter where peopleid = ?";
@@ -169,10 +171,11 @@ void AddOriginatorDialog::emaillist_dblclick() {
         rs.set("allemails", true);
         rs.set("peopleid", User::cur_user_id);
         rs.update_or_cancel();
+        id = rs.last_added_id();
     });
     // The main window shows only what reached the data file.
     if (!stored) {
-        ui::msg_box("The originator could not be saved.  Nothing was changed; please try again.");
+        ui::tell_not_saved("originator");
         return;
     }
 
@@ -186,5 +189,9 @@ void AddOriginatorDialog::emaillist_dblclick() {
             w->setEnabled(true);
     });
     // As typed, and not selected: the frame keeps the originator it shows.
-    trap([&] { main->originatorlist->addItem(sender); });
+    trap([&] {
+        auto* item = new QListWidgetItem(sender);
+        item->setData(setup::RecordId, id);
+        main->originatorlist->addItem(item);
+    });
 }

@@ -2,6 +2,7 @@
 #include "personal/setup.h"
 #include "platform/closing.h"
 #include "platform/named.h"
+#include "platform/textfold.h"
 #include "platform/ui.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
@@ -14,10 +15,10 @@
 namespace {
 
 const QString label_ok = QStringLiteral("frmcallsubjects_okbutton_click ");
-const QString by_subject =
-    QStringLiteral("select * from peoplesubject where peopleid = ? and subject = ?");
+const QString users_rows = QStringLiteral("select * from peoplesubject where peopleid = ?");
 const QString by_id =
     QStringLiteral("select * from peoplesubject where peopleid = ? and listnumber = ?");
+const QString by_record = QStringLiteral("select * from peoplesubject where rowid = ?");
 
 } // namespace
 
@@ -51,7 +52,7 @@ frmcallsubjects::frmcallsubjects() {
     datcallsubjects = named(new DataSource(this), "datcallsubjects");
 
     // 3555 by 2310 twips with its border and title bar.
-    setFixedSize(ui::twips_to_px(3435), ui::twips_to_px(1935));
+    ui::fix_size(this, ui::twips_to_px(3435), ui::twips_to_px(1935));
     connect(okbutton, &QPushButton::clicked, this, &frmcallsubjects::okbutton_Click);
     connect(Command1, &QPushButton::clicked, this, &frmcallsubjects::Command1_Click);
     connect(cancelbutton, &QPushButton::clicked, this, &frmcallsubjects::cancelbutton_Click);
@@ -63,6 +64,7 @@ bool frmcallsubjects::editing() const {
 
 void frmcallsubjects::done(int result) {
     User::edit_call_subject.clear();
+    User::edit_call_subject_row = 0;
     QDialog::done(result);
 }
 
@@ -108,15 +110,20 @@ void frmcallsubjects::okbutton_Click() {
             used = !datcallsubjects->recordset().at_end();
         });
     };
-    auto not_saved = [] {
-        ui::msg_box("The call subject could not be saved.  Nothing was changed; please try "
-                    "again.");
+    auto not_saved = [] { ui::tell_not_saved("call subject"); };
+    // Subjects are compared without regard to case here, beyond ASCII too; a row renamed only
+    // in case meets itself and is refused.
+    auto subject_in_use = [&](bool& used) {
+        return trap([&] {
+            used = false;
+            Recordset rs(User::data_path, users_rows, {User::cur_user_id});
+            for (; !rs.at_end() && !used; rs.move_next())
+                used = text::same(rs.text("subject"), subject);
+        });
     };
-    // The data file compares text without regard to case, so a row renamed only in case meets
-    // itself here and is refused.
     if (adding || subject != User::edit_call_subject) {
         bool used = false;
-        if (!in_use(by_subject, subject, used)) {
+        if (!subject_in_use(used)) {
             not_saved();
             return;
         }
@@ -137,11 +144,11 @@ void frmcallsubjects::okbutton_Click() {
         }
     }
 
+    qint64 record = User::edit_call_subject_row;
     const bool stored = trap([&] {
-        // Adding opens on the new subject, which no row of the user has.
-        datcallsubjects->RecordSource = by_subject;
-        datcallsubjects->Parameters = {User::cur_user_id,
-                                       adding ? subject : User::edit_call_subject};
+        // The row edited is the one the grid row keeps the record id of; adding opens on none.
+        datcallsubjects->RecordSource = by_record;
+        datcallsubjects->Parameters = {adding ? -1 : record};
         datcallsubjects->refresh();
         Recordset& rs = datcallsubjects->recordset();
         if (adding) {
@@ -154,6 +161,7 @@ void frmcallsubjects::okbutton_Click() {
         rs.set("subject", subject);
         rs.set("listnumber", id);
         rs.update_or_cancel();
+        if (adding) record = rs.last_added_id();
     });
     // The grid shows only what reached the data file; the dialog stays for another try.
     if (!stored) {
@@ -173,7 +181,9 @@ void frmcallsubjects::okbutton_Click() {
         trap([&] {
             main->grid_set_current(row, 0);
             main->grid_select(row, 0, 1);
-            grid->setItem(row, 0, new QTableWidgetItem(subject));
+            auto* item = new QTableWidgetItem(subject);
+            item->setData(setup::RecordId, record);
+            grid->setItem(row, 0, item);
             main->grid_set_current(row, 1);
             grid->setItem(row, 1, new QTableWidgetItem(id));
         });

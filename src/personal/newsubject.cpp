@@ -57,7 +57,7 @@ newsubject::newsubject() {
     Timer1->setInterval(1);
     Timer1->start();
 
-    setFixedSize(ui::twips_to_px(4095), ui::twips_to_px(1455));
+    ui::fix_size(this, ui::twips_to_px(4095), ui::twips_to_px(1455));
     connect(Timer1, &QTimer::timeout, this, &newsubject::Timer1_Timer);
     connect(okbutton, &QPushButton::clicked, this, &newsubject::okbutton_Click);
     connect(Command1, &QPushButton::clicked, this, &newsubject::Command1_Click);
@@ -113,7 +113,8 @@ void newsubject::okbutton_Click() {
     QListWidget* list = main->subjectlist;
     QString s;
     trap([&] {
-        s = subj->currentText().toUpper();
+        // Stored as the list reads it back, so that it is found again to be deleted.
+        s = subj->currentText().trimmed().toUpper();
         subj->setEditText(s);
     });
 

@@ -33,6 +33,9 @@ class setup : public QMainWindow, public FormBase {
     setup();
     ~setup() override;
     static QString form_name() { return QStringLiteral("setup"); }
+    // The item data role that keeps a list entry's record id: entries are found again by it,
+    // never by their text, which two rows may share without regard to case.
+    static constexpr int RecordId = Qt::UserRole + 1;
 
     void Form_Load() override;
     void Form_Resize();

@@ -25,27 +25,18 @@ namespace {
 
 const QString filter_row_query = QStringLiteral("select * from peoplefilter where id = ?");
 
-// The record id of the user's first row (by id) whose sender is the given text without regard
-// to case; Null when there is none. The data file's own comparison folds ASCII letters alone,
-// while the list shows each sender upper-cased beyond ASCII too, so the match is made here.
-QVariant filter_row_id(const QString& sender) {
-    Recordset rs(User::data_path, "select * from peoplefilter where peopleid = ? order by id",
-                 {User::cur_user_id});
-    for (; !rs.at_end(); rs.move_next()) {
-        const QString stored = rs.text("sender");
-        if (stored.compare(sender, Qt::CaseInsensitive) == 0 ||
-            stored.toUpper() == sender.toUpper())
-            return rs.field("id");
-    }
-    return {};
-}
-
 const QString subject_row_query =
-    QStringLiteral("select * from peoplesubject where peopleid = ? and subject = ?");
+    QStringLiteral("select * from peoplesubject where rowid = ? and peopleid = ?");
 
 QString selected_text(const QListWidget* list) {
     const QList<QListWidgetItem*> items = list->selectedItems();
     return items.isEmpty() ? QString() : items.first()->text();
+}
+
+// The record id kept with the selected entry; Null when nothing is selected.
+QVariant selected_id(const QListWidget* list) {
+    const QList<QListWidgetItem*> items = list->selectedItems();
+    return items.isEmpty() ? QVariant() : items.first()->data(setup::RecordId);
 }
 
 int selected_row(const QListWidget* list) {
@@ -166,7 +157,7 @@ void setup::originatorlist_Click() {
         trap([&] {
             datsubjects->DatabaseName = User::data_path;
             datsubjects->RecordSource = filter_row_query;
-            datsubjects->Parameters = {filter_row_id(sender)};
+            datsubjects->Parameters = {selected_id(originatorlist)};
             datsubjects->refresh();
         });
         trap([&] {
@@ -295,7 +286,7 @@ void setup::deloriginator_Click() {
     // file will not delete keeps its entry.
     bool refused = false;
     trap([&] {
-        Recordset rs(User::data_path, filter_row_query, {filter_row_id(sender)});
+        Recordset rs(User::data_path, filter_row_query, {selected_id(originatorlist)});
         if (rs.at_end()) throw AppError(err::NoCurrentRecord, "No current record.");
         try {
             rs.remove();
@@ -366,7 +357,13 @@ void setup::delsubjects_Click() {
         show_stored_subjects();
         return;
     }
-    if (!found) return;
+    if (!found) {
+        ui::msg_box("The subject " + entry +
+                    " was not found in the stored list; nothing was "
+                    "deleted.");
+        show_stored_subjects();
+        return;
+    }
 
     trap([&] {
         const auto quiet = hold(quiet_lists_);
@@ -413,6 +410,7 @@ void setup::Grid1_DblClick() {
     } else {
         trap([&] {
             User::edit_call_subject = cell_text(Grid1, row, 0);
+            User::edit_call_subject_row = Grid1->item(row, 0)->data(RecordId).toLongLong();
             grid_set_current(row, 1);
             User::edit_call_subject_id = cell_text(Grid1, row, 1);
         });
@@ -445,11 +443,11 @@ void setup::SSCommand5_Click() {
         trap([&] { grid_set_current(std::max(row, 0), 2); });
         return;
     }
-    // No row of that subject: the grid row goes all the same. A row the data file will not
+    // No row of that record id: the grid row goes all the same. A row the data file will not
     // delete keeps its grid row.
     const bool deleted = trap([&] {
         Recordset rs(User::data_path, subject_row_query,
-                     {User::cur_user_id, cell_text(Grid1, row, 0)});
+                     {Grid1->item(row, 0)->data(RecordId), User::cur_user_id});
         if (!rs.at_end()) rs.remove();
     });
     if (!deleted) {

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QListWidgetItem>
 #include <QPointer>
 #include <QTableWidget>
 #include <QTimer>
@@ -111,7 +112,9 @@ void setup::load_window() {
         trap([&] {
             Recordset& rs = subjectdata->recordset();
             while (!rs.at_end()) {
-                originatorlist->addItem(rs.text("sender").toUpper());
+                auto* item = new QListWidgetItem(rs.text("sender").toUpper());
+                item->setData(RecordId, rs.field("id"));
+                originatorlist->addItem(item);
                 rs.move_next();
             }
         });
@@ -164,7 +167,9 @@ void setup::fill_call_subject_grid() {
             const Recordset& rs = datsubjlist->recordset();
             const auto quiet = hold(quiet_grid_);
             Grid1->setRowCount(Grid1->rowCount() + 1);
-            Grid1->setItem(i, 0, new QTableWidgetItem(rs.text("subject")));
+            auto* subject = new QTableWidgetItem(rs.text("subject"));
+            subject->setData(RecordId, rs.row_id());
+            Grid1->setItem(i, 0, subject);
             Grid1->setItem(i, 1, new QTableWidgetItem(rs.text("listnumber")));
         });
         // A walk stops at its first failing move.

@@ -1,4 +1,5 @@
 #include "personal/subjectlist.h"
+#include "platform/textfold.h"
 #include "store/convert.h"
 
 namespace subjectlist {
@@ -57,7 +58,7 @@ std::optional<QString> cut(const QString& stored, const QString& entry) {
         const qsizetype end = at + n;
         const bool ends = end == stored.size() || stored[end] == separator;
         if (!starts || !ends) continue;
-        if (QStringView(stored).mid(at, n).compare(entry, Qt::CaseInsensitive) != 0) continue;
+        if (!text::same(stored.mid(at, n), entry)) continue;
         if (end < stored.size()) return QString(stored).remove(at, n + 1);
         if (at > 0) return QString(stored).remove(at - 1, n + 1);
         return QString();

@@ -47,6 +47,7 @@ inline QString picker_mode; // "fax", "telephone" or "email"
 inline QString picked_number;
 inline QString edit_call_subject;
 inline QString edit_call_subject_id;
+inline qint64 edit_call_subject_row = 0; // the record id of the call subject being edited
 inline bool email_pwd_only = false;
 inline QString support_mode; // "fax" or "email"
 inline QString install_user_name;

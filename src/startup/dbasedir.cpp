@@ -74,6 +74,7 @@ void dbasedir::Form_Load() {
     });
     trap([&] {
         adjustSize();
+        ui::fix_size(this);
         ui::centre_on_screen(this);
     });
 }

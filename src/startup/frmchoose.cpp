@@ -1,5 +1,6 @@
 #include "startup/frmchoose.h"
 #include "platform/named.h"
+#include "platform/textfold.h"
 #include "platform/ui.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
@@ -47,6 +48,7 @@ void frmchoose::Form_Load() {
     });
     trap([&] {
         adjustSize();
+        ui::fix_size(this);
         ui::centre_on_screen(this);
     });
 }
@@ -56,8 +58,9 @@ void frmchoose::Command1_Click() {
     trap([&] {
         auto& box = forms::form<titlebox>();
         // The rows of the login stay as they were until an ID is accepted.
-        Recordset rs(User::data_path, "select * from people where description = ? and id = ?",
-                     {box.username->text(), id->text()});
+        Recordset rs(User::data_path, "select * from people where id = ?", {id->text()});
+        while (!rs.at_end() && !text::same(rs.text("description"), box.username->text()))
+            rs.move_next();
         if (rs.at_end()) {
             ui::msg_box("That ID does not exist.");
             return;

@@ -88,7 +88,7 @@ frmpassword::frmpassword() {
     ui::place_twips(pagerok, 5160, 2520, 1095, 375);
     Data1 = new DataSource(this);
     Data1->setObjectName("Data1");
-    setFixedSize(ui::twips_to_px(6405), ui::twips_to_px(2955));
+    ui::fix_size(this, ui::twips_to_px(6405), ui::twips_to_px(2955));
     connect(pagerok, &QPushButton::clicked, this, &frmpassword::pagerok_Click);
 }
 
@@ -112,7 +112,7 @@ void frmpassword::Form_Load() {
             User::email_pwd_only = false;
             email_only_ = true;
             Frame2->hide();
-            setFixedSize(ui::twips_to_px(3300), ui::twips_to_px(2955));
+            ui::fix_size(this, ui::twips_to_px(3300), ui::twips_to_px(2955));
             ui::place_twips(pagerok, 2040, 2520, 1095, 375);
         }
     });

@@ -49,7 +49,7 @@ helpdialog::helpdialog() {
     Command1 = named(new QPushButton("&OK", this), "Command1");
     Command1->setDefault(true);
     ui::place_twips(Command1, 5640, 3960, 855, 375);
-    setFixedSize(ui::twips_to_px(6675), ui::twips_to_px(4545));
+    ui::fix_size(this, ui::twips_to_px(6675), ui::twips_to_px(4545));
     connect(Command1, &QPushButton::clicked, this, &helpdialog::Command1_Click);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/pinseal.h"
 #include "platform/profile.h"
 #include "platform/program.h"
+#include "platform/textfold.h"
 #include "platform/toolbar.h"
 #include "platform/ui.h"
 #include "startup/User.h"
@@ -137,6 +138,7 @@ void titlebox::Form_Load() {
     auto trap = Trap::silent();
     trap([&] {
         adjustSize();
+        ui::fix_size(this);
         ui::centre_on_screen(this);
         setCursor(Qt::WaitCursor);
     });
@@ -295,18 +297,20 @@ void titlebox::okbutton_Click() {
         return;
     }
 
-    // No failure in finding the user or testing the PIN lets anyone in.
-    int rows = 0;
+    // No failure in finding the user or testing the PIN lets anyone in. The name is matched
+    // here, not by the data file, whose comparison folds ASCII letters alone.
+    QVariantList ids;
     if (!login_step([&] {
+            ids = ids_named(typed);
             Data1->DatabaseName = User::data_path;
-            Data1->RecordSource = "select * from people where description = ? order by id";
-            Data1->Parameters = {typed};
+            Data1->RecordSource = "select * from people where id = ?";
+            Data1->Parameters = {ids.isEmpty() ? QVariant() : ids.first()};
             Data1->refresh();
-            rows = Data1->recordset().count();
         })) {
         unsetCursor();
         return;
     }
+    const qsizetype rows = ids.size();
     if (rows == 0) {
         name_not_found();
         return;
@@ -331,6 +335,14 @@ void titlebox::okbutton_Click() {
         return;
     }
     good_login();
+}
+
+QVariantList ids_named(const QString& name) {
+    QVariantList ids;
+    Recordset rs(User::data_path, "select id, description from people order by id");
+    for (; !rs.at_end(); rs.move_next())
+        if (text::same(rs.text("description"), name)) ids << rs.field("id");
+    return ids;
 }
 
 void titlebox::supervisor_bootstrap() {

@@ -4,6 +4,7 @@
 // and starts the first-time flow of an empty installation.
 #include "platform/forms.h"
 #include <QDialog>
+#include <QVariantList>
 #include <memory>
 
 class QLineEdit;
@@ -14,6 +15,10 @@ class DataSource;
 
 // A folder joined with a file name by one "/" (none added when the folder ends with one).
 QString join_folder(const QString& folder, const QString& name);
+
+// The ids of the people of this name, compared without regard to case, in the order of their
+// ids.
+QVariantList ids_named(const QString& name);
 
 class titlebox : public QDialog, public FormBase {
     Q_OBJECT

@@ -13,7 +13,6 @@ AppError no_current_record() {
     return AppError(err::NoCurrentRecord, QStringLiteral("No current record."));
 }
 
-
 } // namespace
 
 Recordset::Recordset(std::shared_ptr<Database> db, const QString& query, const QVariantList& params)
@@ -451,6 +450,12 @@ void Recordset::update_or_cancel() {
 void Recordset::cancel_update() {
     mode_ = Mode::None;
     pending_.clear();
+}
+
+qint64 Recordset::row_id() const {
+    require_table();
+    require_current();
+    return current_rowid_;
 }
 
 void Recordset::remove() {

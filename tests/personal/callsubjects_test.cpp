@@ -341,3 +341,38 @@ TEST_F(CallSubjectsTest, TheSpeechTestButtonOpensTheSpeechTestDialog) {
 }
 
 } // namespace
+
+TEST_F(CallSubjectsTest, ASubjectBeyondAsciiInAnotherCaseIsAlreadyUsed) {
+    add_call_subject("ÄRGER", "01");
+    setup& main = opened();
+    with_dialog([&] { click(main.SSCommand4); },
+                [&](frmcallsubjects& d) {
+                    MessageBoxScript boxes;
+                    boxes.expect("That subject is already being used.");
+                    enter(d, "ärger", "02");
+                    EXPECT_TRUE(d.isVisible());
+                });
+    EXPECT_EQ(stored_rows(), (std::vector<Row>{{"ÄRGER", "01"}}));
+}
+
+TEST_F(CallSubjectsTest, RowsOfOneFoldedTextAreEditedAndDeletedByTheirOwnRecord) {
+    // Stored before the check above existed: two rows that fold to one text.
+    add_call_subject("ärger", "01");
+    add_call_subject("ÄRGER", "02");
+    setup& main = opened();
+    with_dialog([&] { double_click(main, 1); },
+                [&](frmcallsubjects& d) {
+                    EXPECT_EQ(d.txtid->text(), "02");
+                    enter(d, "Zorn", "02");
+                });
+    EXPECT_EQ(stored_rows(), (std::vector<Row>{{"ärger", "01"}, {"Zorn", "02"}}));
+    main.Grid1->setCurrentCell(0, 0);
+    click(main.SSCommand5);
+    EXPECT_EQ(stored_rows(), (std::vector<Row>{{"Zorn", "02"}}));
+    EXPECT_EQ(grid(main), stored_rows());
+    // A subject just added is found by its record id too.
+    with_dialog([&] { click(main.SSCommand4); },
+                [&](frmcallsubjects& d) { enter(d, "Zorn!", "03"); });
+    with_dialog([&] { double_click(main, 1); }, [&](frmcallsubjects& d) { enter(d, "Wut", "03"); });
+    EXPECT_EQ(stored_rows(), (std::vector<Row>{{"Zorn", "02"}, {"Wut", "03"}}));
+}

@@ -466,14 +466,59 @@ TEST_F(FiltersTest, TheAllEmailsEntryOnlyTurnsTheOptionOffAndNothingSelectedDoes
     EXPECT_FALSE(main.allemailbox->isChecked());
 }
 
-TEST_F(FiltersTest, AnEntryTheStoredTextDoesNotHoldWholeStaysAsItIs) {
+TEST_F(FiltersTest, AnEntryTheStoredTextDoesNotHoldWholeStaysAndTheUserIsTold) {
     add_filter("Boss", "urgent ;mail", 0);
     setup& main = opened();
     select(main, "BOSS");
     main.subjectlist->setCurrentRow(0);
+    MessageBoxScript boxes;
+    boxes.expect("was not found in the stored list; nothing was deleted.");
     click(main.delsubjects);
+    EXPECT_TRUE(boxes.done());
     EXPECT_EQ(stored("subjects", "Boss"), "urgent ;mail");
     EXPECT_EQ(items(main.subjectlist), QStringList({"URGENT", "MAIL"}));
+}
+
+TEST_F(FiltersTest, ASubjectTypedWithBlanksAroundItIsStoredTrimmedAndCanBeDeleted) {
+    setup& main = opened();
+    add_subject(main, "  late  ");
+    add_subject(main, "soon");
+    EXPECT_EQ(stored("subjects", any).toString(), "URGENT;LATE;SOON");
+    main.tmrmain_Timer();
+    select(main, any);
+    main.subjectlist->setCurrentRow(1);
+    click(main.delsubjects);
+    EXPECT_EQ(stored("subjects", any).toString(), "URGENT;SOON");
+    EXPECT_EQ(items(main.subjectlist), QStringList({"URGENT", "SOON"}));
+}
+
+TEST_F(FiltersTest, TwoSendersOfOneFoldedTextAreEachFoundByTheirOwnRow) {
+    add_filter("émile", "FIRST", 0);
+    add_filter("ÉMILE", "SECOND", 0);
+    setup& main = opened();
+    // The data file sorts "É" before "é".
+    ASSERT_EQ(items(main.originatorlist), QStringList({any, "ÉMILE", "ÉMILE"}));
+    main.originatorlist->setCurrentRow(2);
+    EXPECT_EQ(items(main.subjectlist), QStringList{"FIRST"});
+    main.originatorlist->setCurrentRow(1);
+    EXPECT_EQ(items(main.subjectlist), QStringList{"SECOND"});
+    // The one selected is deleted, the other stays.
+    main.originatorlist->setCurrentRow(2);
+    MessageBoxScript boxes;
+    boxes.expect("Are you sure you want to delete this originator?");
+    click(main.deloriginator);
+    EXPECT_FALSE(stored("subjects", "émile").isValid());
+    EXPECT_EQ(stored("subjects", "ÉMILE").toString(), "SECOND");
+    // An originator just added keeps its record id too.
+    add_originator(main, "Zoe");
+    main.originatorlist->setCurrentRow(main.originatorlist->count() - 1);
+    with_add_subject([&] { click(main.somemailbox); },
+                     [&](newsubject& d) {
+                         type_into(d.subj->lineEdit(), "third");
+                         click(d.okbutton);
+                     });
+    EXPECT_EQ(stored("subjects", "Zoe").toString(), "THIRD");
+    EXPECT_EQ(stored("subjects", "ÉMILE").toString(), "SECOND");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -639,8 +684,9 @@ TEST_F(FiltersTest, WhatIsTypedAndEnteredIsStoredAsTypedNotAsAPickListEntry) {
             enter(d.emailcombo, typed);
             EXPECT_FALSE(d.isVisible());
         });
-        EXPECT_EQ(install->scalar("select sender from peoplefilter where id = (select max(id) "
-                                  "from peoplefilter)")
+        EXPECT_EQ(install
+                      ->scalar("select sender from peoplefilter where id = (select max(id) "
+                               "from peoplefilter)")
                       .toString(),
                   typed);
     }

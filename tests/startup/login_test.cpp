@@ -406,3 +406,31 @@ TEST_F(LoginTest, ClickOrFocusSelectsTheWholeBox) {
     QCoreApplication::processEvents();
     EXPECT_EQ(b.username->selectedText(), "Pat Smith");
 }
+
+TEST_F(LoginTest, NamesMatchWithoutRegardToCaseBeyondAscii) {
+    TempInstall install(100, {{"Émile Zola", "301", "1234", false},
+                              {"Ärger Ost", "302", "1111", false},
+                              {"ärger ost", "303", "2222", false}});
+    workstation_seen_wizard();
+    login("émile zola", "1234");
+    EXPECT_TRUE(logged_in());
+    EXPECT_EQ(User::cur_user_id, "301");
+    EXPECT_EQ(User::bad_name_count, 0);
+}
+
+TEST_F(LoginTest, TheChooserTakesNamesBeyondAsciiAndAFixedSize) {
+    TempInstall install(100,
+                        {{"Ärger Ost", "302", "1111", false}, {"ärger ost", "303", "2222", false}});
+    workstation_seen_wizard();
+    ModalScript modals;
+    modals.expect("frmchoose", [](QWidget* w) {
+        auto* chooser = static_cast<frmchoose*>(w);
+        EXPECT_EQ(chooser->minimumSize(), chooser->maximumSize());
+        chooser->id->setText("303");
+        click(chooser->Command1);
+    });
+    login("ÄRGER OST", "2222");
+    EXPECT_TRUE(modals.done());
+    EXPECT_TRUE(logged_in());
+    EXPECT_EQ(User::cur_user_id, "303");
+}

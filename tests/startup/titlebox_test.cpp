@@ -64,6 +64,7 @@ TEST_F(StartupTest, OpensTheFileInDataWithoutAsking) {
     EXPECT_TRUE(basCommon::app_db);
     EXPECT_TRUE(forms::loaded<titlebox>());
     EXPECT_EQ(box.Label7->text(), "VELK");
+    EXPECT_EQ(box.minimumSize(), box.maximumSize());
     EXPECT_EQ(User::first_install, 0);
     EXPECT_FALSE(QFile::exists(settings_file()));
 }
@@ -78,6 +79,9 @@ TEST_F(StartupTest, AsksForThePathWhenTheFileIsInNeitherPlace) {
         EXPECT_EQ(dlg->windowTitle(), "Database not found");
         EXPECT_TRUE(dlg->Label1->text().startsWith("The database file (notavo.mdb) was not found"));
         EXPECT_EQ(User::data_path, install.data_path());
+        // A fixed border: neither wider nor taller.
+        EXPECT_EQ(dlg->minimumSize(), dlg->maximumSize());
+        EXPECT_EQ(dlg->minimumSize(), dlg->size());
         answer_path(elsewhere.data_path())(w);
     });
     load_box();
@@ -99,7 +103,7 @@ TEST_F(StartupTest, DialogRefusesAnEmptyPathAndComesBackForOneThatDoesNotExist) 
                 [&](QWidget* w) {
                     auto* dlg = static_cast<dbasedir*>(w);
                     click(dlg->okbutton); // empty box: refused, dialog stays
-                    EXPECT_TRUE(dlg->isVisible() || !dlg->result());
+                    EXPECT_TRUE(dlg->isVisible());
                     answer_path(typo)(w);
                 })
         .expect("dbasedir", answer_path(bad_folder))
