@@ -127,6 +127,14 @@ ModalHook modal_hook() {
     return modal_hook_;
 }
 
+bool any_window_showing() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->testAttribute(Qt::WA_DontShowOnScreen) &&
+            w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup)
+            return true;
+    return false;
+}
+
 void do_events() {
     QCoreApplication::processEvents();
 }

@@ -41,6 +41,9 @@ using ModalHook = std::function<void(QWidget*)>;
 void set_modal_hook(ModalHook hook);
 ModalHook modal_hook();
 
+// True while a top-level window of the program is on screen.
+bool any_window_showing();
+
 // Yields to pending window events (DoEvents).
 void do_events();
 

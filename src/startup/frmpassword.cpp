@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 
 namespace {
@@ -28,6 +30,41 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text, QLineEdi
 }
 
 } // namespace
+
+// The two parts' pictures, drawn here like the program's other pictures: an envelope with a
+// key for the e-mail password, a telephone keypad for the PIN.
+QPixmap part_picture(bool keypad, int size) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
+    const QColor ink(40, 40, 40);
+    p.setPen(QPen(ink, 1.5));
+    if (keypad) {
+        p.setBrush(QColor(225, 225, 235));
+        p.drawRoundedRect(QRectF(6, 2, 20, 28), 3, 3);
+        p.setBrush(QColor(40, 70, 160));
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 3; ++col)
+                p.drawEllipse(QRectF(9.5 + col * 5, 6 + row * 6, 3.5, 3.5));
+    } else {
+        p.setBrush(QColor(250, 245, 220));
+        const QRectF r(2, 7, 24, 17);
+        p.drawRect(r);
+        QPainterPath flap;
+        flap.moveTo(r.topLeft());
+        flap.lineTo(r.center().x(), r.top() + r.height() * 0.6);
+        flap.lineTo(r.topRight());
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(flap);
+        p.setPen(QPen(QColor(190, 140, 20), 2.5));
+        p.drawEllipse(QRectF(20, 17, 7, 7));
+        p.drawLine(QPointF(25, 23), QPointF(30, 29));
+        p.drawLine(QPointF(28, 27), QPointF(26.5, 28.5));
+    }
+    return pm;
+}
 
 bool valid_pin(const QString& pin) {
     if (pin.isEmpty() || pin.size() > 4) return false;
@@ -71,12 +108,15 @@ frmpassword::frmpassword() {
     Label4 = caption(Frame2, "Label4", "Verification:", Text2);
 
     // Both parts share one arrangement inside their frames.
-    for (auto [heading, labels, boxes] :
-         {std::tuple{Label1, std::array{Label8, Label7, Label6}, std::array{Text6, Text3, Text4}},
-          std::tuple{Label2, std::array{Label5, Label3, Label4},
+    for (auto [picture, heading, labels, boxes] :
+         {std::tuple{Image1, Label1, std::array{Label8, Label7, Label6},
+                     std::array{Text6, Text3, Text4}},
+          std::tuple{Image2, Label2, std::array{Label5, Label3, Label4},
                      std::array{Text5, Text1, Text2}}}) {
+        ui::place_twips(picture, 120, 180, 480, 480);
+        picture->setPixmap(part_picture(picture == Image2, picture->height()));
         heading->setWordWrap(true);
-        ui::place_twips(heading, 120, 180, 2775, 480);
+        ui::place_twips(heading, 660, 180, 2235, 480);
         for (int i = 0; i < 3; ++i) {
             ui::place_twips(labels[i], 120, 720 + i * 480, 1500, 300);
             ui::place_twips(boxes[i], 1650, 690 + i * 480, 1245, 330);
@@ -92,7 +132,15 @@ frmpassword::frmpassword() {
     connect(pagerok, &QPushButton::clicked, this, &frmpassword::pagerok_Click);
 }
 
-void frmpassword::reject() {}
+void frmpassword::reject() {
+    if (failure_told_) QDialog::reject();
+}
+
+void frmpassword::tell_failure() {
+    ui::msg_box("The password could not be saved.  Nothing was changed; please try again.",
+                QMessageBox::Ok, QMessageBox::Warning);
+    failure_told_ = true;
+}
 
 void frmpassword::Form_Load() {
     Trap trap("frmpassword_form_load ");
@@ -135,20 +183,25 @@ bool frmpassword::store(const QStringList& fields, const QString& value) {
             rs.set(f, value);
         rs.update_or_cancel();
     });
-    if (!stored)
-        ui::msg_box("The password could not be saved.  Nothing was changed; please try again.",
-                    QMessageBox::Ok, QMessageBox::Warning);
+    if (!stored) tell_failure();
     return stored;
 }
 
 void frmpassword::pagerok_Click() {
+    if (failure_told_) {
+        QDialog::reject();
+        return;
+    }
     Trap trap(label_ok);
     QString stored_pin, stored_email;
-    trap([&] {
-        Recordset& rs = Data1->recordset();
-        stored_pin = rs.text("password");
-        stored_email = rs.text(email_field_);
-    });
+    if (!trap([&] {
+            Recordset& rs = Data1->recordset();
+            stored_pin = rs.text("password");
+            stored_email = rs.text(email_field_);
+        })) {
+        tell_failure();
+        return;
+    }
 
     if (!email_only_ && Text1->text().isEmpty() && stored_pin.isEmpty()) {
         ui::msg_box("You must enter an Notavo! Password");

@@ -1,6 +1,8 @@
 #pragma once
 // "Passwords": changes the user's PIN or the password of the user's mail system. OK is the
-// only way out; one OK changes at most one of the two.
+// only way out; one OK changes at most one of the two. Once a failure to read or store the
+// user's row was told, the next OK (or Esc) closes the dialog with nothing stored, so that a
+// data file that keeps failing cannot hold the user here.
 #include "platform/forms.h"
 #include <QDialog>
 
@@ -47,6 +49,8 @@ class frmpassword : public QDialog, public FormBase {
 
   private:
     bool store(const QStringList& fields, const QString& value);
+    void tell_failure();
+    bool failure_told_ = false;
     bool email_only_ = false;
     QString email_field_ = QStringLiteral("emailpwd");
 };

@@ -54,6 +54,19 @@ QString join_folder(const QString& folder, const QString& name) {
     return folder.endsWith('/') ? folder + name : folder + "/" + name;
 }
 
+std::shared_ptr<Database> open_data_file(const QString& path) {
+    auto db = Database::open(path);
+    // Every store would fail on a file this account may not write, and one without the
+    // program's tables is some other database: both are named like a file that does not open.
+    if (db->read_only())
+        throw AppError(err::CouldNotOpen,
+                       QStringLiteral("Couldn't write to '%1'; the file is read-only.").arg(path));
+    if (db->columns("system").empty() || db->columns("people").empty())
+        throw AppError(err::Unrecognized,
+                       QStringLiteral("'%1' is not a Notavo! data file.").arg(path));
+    return db;
+}
+
 titlebox::titlebox() {
     setAttribute(Qt::WA_DeleteOnClose);
     // No title bar and no close box; not in the task bar.
@@ -176,7 +189,7 @@ void titlebox::locate_data_file() {
     const QString folder = QDir::currentPath();
     auto try_open = [](AppError* failure) {
         try {
-            basCommon::app_db = Database::open(User::data_path);
+            basCommon::app_db = open_data_file(User::data_path);
             return true;
         } catch (const AppError& e) {
             *failure = e;
@@ -253,7 +266,15 @@ void titlebox::first_install_flow() {
         trap([&] { ui::show_modal(forms::get("admin")); });
     } else {
         trap([&] { forms::close_form(this); });
-        trap([&] { ui::show_modal(forms::get("velk1")); });
+        bool stand_in = false;
+        trap([&] {
+            QWidget* wizard = forms::get("velk1");
+            stand_in = !dynamic_cast<FormBase*>(wizard);
+            ui::show_modal(wizard);
+        });
+        // The login box is gone: a stand-in for a window not built yet leaves nothing on
+        // screen once closed, and nobody could go on or leave.
+        if (stand_in && !ui::any_window_showing()) program::end_program();
     }
 }
 
@@ -264,9 +285,19 @@ const QString too_many = QStringLiteral(
     "You have exceeded the maximum number of errors.  Please consult your administrator for "
     "further assistance.");
 
-// Runs one step of the login; a failure is logged and reported to the caller.
+// Runs one step of the login; a failure is logged, named to the user, and reported to the
+// caller, which lets nobody in.
 bool login_step(const std::function<void()>& step) {
-    return Trap(label_ok)(step);
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        const ErrorInfo info = error_info(e);
+        log_error(label_ok, info.number, info.text);
+        ui::msg_box("The login could not be checked: " + info.text, QMessageBox::Ok,
+                    QMessageBox::Critical);
+    }
+    return false;
 }
 
 } // namespace
@@ -409,12 +440,23 @@ void titlebox::too_many_failures() {
 void titlebox::good_login() {
     Trap trap(label_ok);
     trap([&] {
+        // The three keys are written only with a sealed PIN; a PIN that cannot be sealed is
+        // not remembered, and the user is told so.
+        const QString sealed = remlogin->isChecked() ? pinseal::seal(password->text()) : QString();
+        if (remlogin->isChecked() && sealed.isEmpty()) {
+            User::saved_pin.clear();
+            User::saved_name.clear();
+            User::saved_remember = "false";
+            profile::WritePrivateProfileString(user_info, "remember", User::saved_remember, ini);
+            ui::msg_box("Your name and password could not be remembered on this workstation.",
+                        QMessageBox::Ok, QMessageBox::Warning);
+            return;
+        }
         if (remlogin->isChecked()) {
             User::saved_pin = password->text();
             User::saved_name = username->text();
             User::saved_remember = "true";
-            profile::WritePrivateProfileString(user_info, "password",
-                                               pinseal::seal(User::saved_pin), ini);
+            profile::WritePrivateProfileString(user_info, "password", sealed, ini);
         } else {
             User::saved_pin.clear();
             User::saved_name.clear();

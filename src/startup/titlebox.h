@@ -12,9 +12,14 @@ class QCheckBox;
 class QPushButton;
 class QLabel;
 class DataSource;
+class Database;
 
 // A folder joined with a file name by one "/" (none added when the folder ends with one).
 QString join_folder(const QString& folder, const QString& name);
+
+// Opens the data file for the start-up: besides Database::open's failures, a file this
+// account may only read, and a database without the program's tables, are failures too.
+std::shared_ptr<Database> open_data_file(const QString& path);
 
 // The ids of the people of this name, compared without regard to case, in the order of their
 // ids.

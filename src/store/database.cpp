@@ -85,6 +85,10 @@ std::shared_ptr<Database> Database::open(const QString& path) {
 
 Database::Database(const QString& path, sqlite3* db) : path_(path), db_(db) {}
 
+bool Database::read_only() const {
+    return sqlite3_db_readonly(db_, "main") == 1;
+}
+
 Database::~Database() {
     for (auto* stmt : std::as_const(idle_stmts_))
         sqlite3_finalize(stmt);
@@ -209,7 +213,6 @@ void Database::release(sqlite3_stmt* stmt) {
 }
 
 namespace {
-
 
 void bind_all(sqlite3_stmt* stmt, const QVariantList& params) {
     if (params.size() > sqlite3_bind_parameter_count(stmt))

@@ -29,6 +29,8 @@ class Database : public std::enable_shared_from_this<Database> {
     Database& operator=(const Database&) = delete;
 
     const QString& path() const { return path_; }
+    // True when SQLite could open the file for reading only (this account may not write it).
+    bool read_only() const;
     sqlite3* handle() const { return db_; }
 
     // Runs a statement that returns no rows, with bound parameters.

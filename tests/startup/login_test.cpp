@@ -14,7 +14,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -197,8 +199,11 @@ TEST_F(LoginTest, AnyNonZeroSupervisorFlagIsASupervisor) {
 
 TEST_F(LoginTest, SupervisorCheckFailsClosed) {
     TempInstall install(100, {{"Lee Jones", "102", "5678", false}});
-    install.exec("alter table people rename to people_gone");
-    login("SUPERVISOR", ""); // the strict hooks fail on any message box or modal form
+    install.exec("alter table people drop column supervisor");
+    MessageBoxScript boxes;
+    boxes.expect("The login could not be checked");
+    login("SUPERVISOR", ""); // the strict hooks fail on any other message box or modal form
+    EXPECT_TRUE(boxes.done());
     EXPECT_FALSE(logged_in());
     EXPECT_GE(
         install.count("select * from zError where errFunction = ?", {"titlebox_okbutton_click "}),
@@ -433,4 +438,59 @@ TEST_F(LoginTest, TheChooserTakesNamesBeyondAsciiAndAFixedSize) {
     EXPECT_TRUE(modals.done());
     EXPECT_TRUE(logged_in());
     EXPECT_EQ(User::cur_user_id, "303");
+}
+
+TEST_F(LoginTest, ALoginStepThatCannotReadTheDataFileSaysSoAndLetsNobodyIn) {
+    struct Case {
+        const char* what;
+        std::function<void(TempInstall&)> damage;
+    };
+    const std::vector<Case> cases{
+        {"people lacks the PIN column",
+         [](TempInstall& i) { i.exec("alter table people drop column password"); }},
+        {"the people pages are damaged",
+         [](TempInstall& i) {
+             const qint64 page_size = i.scalar("pragma page_size").toLongLong();
+             const qint64 root = i.scalar("select rootpage from sqlite_master where name = "
+                                          "'people'")
+                                     .toLongLong();
+             i.exec("pragma wal_checkpoint(truncate)");
+             QFile f(i.data_path());
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.seek((root - 1) * page_size);
+             f.write(QByteArray(page_size, '\xA5'));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        forms::unload_all();
+        basCommon::app_db.reset();
+        TempInstall install(100, users);
+        c.damage(install);
+        workstation_seen_wizard();
+        box();
+        MessageBoxScript boxes;
+        boxes.expect("The login could not be checked");
+        login("Pat Smith", "1234");
+        EXPECT_TRUE(boxes.done());
+        EXPECT_FALSE(logged_in());
+        EXPECT_TRUE(forms::loaded<titlebox>());
+    }
+}
+
+TEST_F(LoginTest, ALoginThatCannotBeSealedIsNotRememberedAndTheUserIsTold) {
+    TempInstall install(100, users);
+    workstation_seen_wizard();
+    // The key is a link, which is never followed: nothing can be sealed.
+    QDir().mkpath(QFileInfo(pinseal::key_path()).path());
+    ASSERT_TRUE(QFile::link(install.data_path(), pinseal::key_path()));
+    MessageBoxScript boxes;
+    boxes.expect("could not be remembered");
+    login("Pat Smith", "1234", true);
+    EXPECT_TRUE(boxes.done());
+    EXPECT_TRUE(logged_in());
+    EXPECT_EQ(ini("remember"), "false");
+    EXPECT_EQ(ini("password"), "");
+    EXPECT_EQ(ini("username"), "");
+    QFile::remove(pinseal::key_path());
 }

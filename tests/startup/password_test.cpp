@@ -218,6 +218,42 @@ TEST_F(PasswordTest, FailedStoreIsReportedAndNothingClaimed) {
         1);
     // The log names the failure, never the password typed.
     EXPECT_EQ(install->count("select * from zError where errError like '%1111%'"), 0);
+    // Told once, the user can leave: the next OK closes with nothing stored or claimed.
+    click(d.pagerok);
+    EXPECT_TRUE(boxes.done());
+    EXPECT_FALSE(open());
+    EXPECT_EQ(stored("password"), "5678");
+}
+
+TEST_F(PasswordTest, AUserRowThatCannotBeReadIsToldOnceThenOkOrEscapeLeaves) {
+    for (bool by_escape : {false, true}) {
+        SCOPED_TRACE(by_escape);
+        forms::unload_all();
+        User::cur_user_id = "999"; // no such row
+        auto& d = dialog();
+        d.Text5->setText("5678");
+        d.Text1->setText("1111");
+        d.Text2->setText("1111");
+        MessageBoxScript boxes;
+        boxes.expect("The password could not be saved.");
+        click(d.pagerok);
+        ASSERT_TRUE(open());
+        if (by_escape)
+            QTest::keyClick(&d, Qt::Key_Escape);
+        else
+            click(d.pagerok);
+        EXPECT_FALSE(open());
+    }
+    EXPECT_EQ(stored("password"), "5678");
+}
+
+TEST_F(PasswordTest, EachPartShowsItsPicture) {
+    auto& d = dialog();
+    for (QLabel* picture : {d.Image1, d.Image2}) {
+        ASSERT_FALSE(picture->pixmap().isNull());
+        EXPECT_TRUE(picture->parentWidget()->rect().contains(picture->geometry()));
+    }
+    EXPECT_NE(d.Image1->pixmap().toImage(), d.Image2->pixmap().toImage());
 }
 
 TEST_F(PasswordTest, EscapeDoesNotCloseTheDialogs) {

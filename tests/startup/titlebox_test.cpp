@@ -1,3 +1,4 @@
+#include "platform/error.h"
 #include "platform/forms.h"
 #include "platform/pinseal.h"
 #include "platform/profile.h"
@@ -13,6 +14,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace testsupport;
 
@@ -333,4 +339,91 @@ TEST_F(StartupTest, CancelEndsTheProgram) {
     auto& box = load_box();
     EXPECT_THROW(click(box.canceltitle), program::ProgramEnded);
     EXPECT_FALSE(QFile::exists(settings_file()));
+}
+
+TEST_F(StartupTest, ADatabaseWithoutTheProgramsTablesIsNamedAndAskedAgain) {
+    TempInstall elsewhere(100, one_user);
+    for (const char* sql : {"", "create table other (x)", "create table system (x)"}) {
+        SCOPED_TRACE(sql);
+        forms::unload_all();
+        basCommon::app_db.reset();
+        TempInstall install(100, {}, false);
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(install.data_path()).constData(), &db),
+                      SQLITE_OK);
+            // An empty database still gets its header written.
+            sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
+        MessageBoxScript boxes;
+        boxes.expect("is not a Notavo! data file");
+        ModalScript modals;
+        modals.expect("dbasedir", answer_path(elsewhere.data_path()));
+        load_box();
+        EXPECT_TRUE(boxes.done());
+        EXPECT_TRUE(modals.done());
+        EXPECT_EQ(User::data_path, elsewhere.data_path());
+        EXPECT_EQ(User::first_install, 0);
+    }
+}
+
+TEST_F(StartupTest, AFileThisAccountMayOnlyReadIsNamedAsReadOnly) {
+    TempInstall install(100, one_user);
+    const QByteArray path = QFile::encodeName(install.data_path());
+    if (::geteuid() != 0) {
+        ::chmod(path.constData(), 0444);
+        EXPECT_THROW(
+            try { open_data_file(install.data_path()); } catch (const AppError& e) {
+                EXPECT_TRUE(e.text().contains("read-only"));
+                throw;
+            },
+            AppError);
+        return;
+    }
+    // Root writes any file whatever its mode: the check runs in a child process as the
+    // account "nobody", which may read the file but not write it.
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody) GTEST_SKIP() << "no account 'nobody' to run as";
+    // The folder is the account's own (it may make the file's lock files there).
+    ::chmod(QFile::encodeName(install.folder()).constData(), 0755);
+    ::chmod(QFile::encodeName(install.folder() + "/data").constData(), 0777);
+    ::chmod(path.constData(), 0444);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 3;
+        if (::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0) {
+            code = 2;
+            try {
+                open_data_file(install.data_path());
+            } catch (const AppError& e) {
+                code = e.text().contains("read-only") ? 0 : 1;
+            } catch (...) {
+            }
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another failure, 2: opened, 3: could not switch";
+}
+
+TEST_F(StartupTest, AStandInForTheWizardClosedWithNothingOnScreenEndsTheProgram) {
+    TempInstall install(100);
+    forms::register_placeholder("velk1", "The installation wizard");
+    ModalScript modals;
+    modals.expect("velk1");
+    EXPECT_THROW(load_box(), program::ProgramEnded);
+    EXPECT_TRUE(modals.done());
+
+    // A window still showing keeps the program going.
+    forms::unload_all();
+    QWidget other;
+    other.show();
+    modals.expect("velk1");
+    load_box();
+    EXPECT_TRUE(modals.done());
 }
