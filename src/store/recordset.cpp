@@ -452,12 +452,6 @@ void Recordset::cancel_update() {
     pending_.clear();
 }
 
-qint64 Recordset::row_id() const {
-    require_table();
-    require_current();
-    return current_rowid_;
-}
-
 void Recordset::remove() {
     require_table();
     require_current();

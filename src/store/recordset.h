@@ -60,8 +60,6 @@ class Recordset {
     void remove(); // delete the current row
     void close();
 
-    // The SQLite rowid of the current row, the record id of a table without a counter of its own.
-    qint64 row_id() const;
     // The counter of the row added by the last update() of an add_new().
     qint64 last_added_id() const { return last_added_id_; }
     const QString& table() const { return table_; }
