@@ -685,7 +685,8 @@ void admin::Toolbar1_ButtonClick(int position) {
 }
 
 void admin::fileexit_Click() {
-    forms::close_form(this);
+    // As the close box: the closing steps run.
+    close();
 }
 
 void admin::helpcontents_Click() {

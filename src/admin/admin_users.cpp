@@ -280,7 +280,7 @@ void admin::store_new_user(const std::optional<store::MailSystem>& system) {
     set_normal_state();
     tab_admin->setCurrentIndex(0);
     if (User::first_install == 1) {
-        trap([&] { forms::close_form(this); });
+        trap([&] { close(); });
         trap([&] {
             titlebox* login = forms::if_loaded<titlebox>();
             if (!login || !login->isVisible())

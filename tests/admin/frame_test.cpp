@@ -1,6 +1,7 @@
 #include "admin_fixture.h"
 #include "personal/tabcontrol.h"
 #include "platform/toolbar.h"
+#include "startup/titlebox.h"
 #include "store/systemrow.h"
 #include <QAction>
 #include <QTest>
@@ -138,4 +139,18 @@ TEST_F(AdminTest, ClosingGivesTheLoginBoxItsPointerAndStoresNoPendingUser) {
     QCoreApplication::processEvents();
     EXPECT_EQ(install->count("select * from people"), 1);
     EXPECT_FALSE(forms::loaded<admin>());
+}
+
+TEST_F(AdminTest, CloseKeepsWhatWasTypedLastAndGivesTheLoginBoxItsPointer) {
+    install_with({{"Pat Smith", "101", "1234", true}});
+    auto& login = forms::form<titlebox>();
+    login.setCursor(Qt::WaitCursor);
+    admin& w = open();
+    // The PIN box has no saver: the close stores it.
+    w.password->setText("8642");
+    w.fileexit_Click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(forms::loaded<admin>());
+    EXPECT_EQ(field("password", "101"), "8642");
+    EXPECT_EQ(login.cursor().shape(), Qt::ArrowCursor);
 }
