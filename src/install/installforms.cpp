@@ -3,6 +3,7 @@
 #include "install/velk1.h"
 #include "install/velk2.h"
 #include "install/velk3.h"
+#include "install/velk7.h"
 #include "platform/forms.h"
 
 namespace {
@@ -16,6 +17,6 @@ void register_install_forms() {
     add<velk0>();
     add<velk2>();
     add<velk3>();
-    forms::register_placeholder("velk7", "The download interval page");
+    add<velk7>();
     forms::register_placeholder("velk4", "The pager and fax printer page");
 }

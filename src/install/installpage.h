@@ -5,6 +5,7 @@
 // buttons: Escape, Alt+F4 and the window manager's close do nothing.
 #include "platform/forms.h"
 #include <QDialog>
+#include <QPushButton>
 #include <QVariant>
 #include <functional>
 #include <utility>
@@ -13,7 +14,6 @@
 class DataSource;
 class QFrame;
 class QLabel;
-class QPushButton;
 
 class InstallPage : public QDialog, public FormBase {
     Q_OBJECT

@@ -2,6 +2,8 @@
 #include "install/velk0.h"
 #include "install/velk2.h"
 #include "install/velk3.h"
+#include "install/velk7.h"
+#include <QComboBox>
 #include "install_fixture.h"
 #include "startup/titlebox.h"
 #include <QLabel>
@@ -27,6 +29,7 @@ const PageCase pages[] = {
     {"velk0", false, "SSCommand1", "SSCommand2", 81000, "setup-first-user.html"},
     {"velk2", true, "SSCommand2", "SSCommand1", 82000, "setup-address.html"},
     {"velk3", true, "SSCommand2", "SSCommand1", 83000, "setup-email-system.html"},
+    {"velk7", true, "SSCommand1", "SSCommand2", 87000, "setup-download-interval.html"},
 };
 
 class PagesTest : public InstallTest {
@@ -105,8 +108,12 @@ TEST_F(PagesTest, CancelAnsweredCancelKeepsThePageAndItsEntries) {
     for (const PageCase& c : pages) {
         SCOPED_TRACE(c.name);
         InstallPage& p = open(c);
-        auto* box = p.findChildren<QLineEdit*>().front();
-        box->setText("typed");
+        // A text box where the page has one, else a list.
+        const auto boxes_of_page = p.findChildren<QLineEdit*>();
+        QLineEdit* box = boxes_of_page.isEmpty() ? nullptr : boxes_of_page.front();
+        auto* list = p.findChild<QComboBox*>();
+        if (box) box->setText("typed");
+        if (list) list->setCurrentIndex(1);
         MessageBoxScript boxes;
         boxes.expect("Are you sure you wish to cancel?  This will close Notavo!.",
                      QMessageBox::Cancel);
@@ -115,7 +122,8 @@ TEST_F(PagesTest, CancelAnsweredCancelKeepsThePageAndItsEntries) {
         EXPECT_EQ(boxes.shown()[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
         EXPECT_EQ(boxes.shown()[0].title, "Notavo!");
         EXPECT_TRUE(p.isVisible());
-        EXPECT_EQ(box->text(), "typed");
+        if (box) EXPECT_EQ(box->text(), "typed");
+        if (list) EXPECT_EQ(list->currentIndex(), 1);
         EXPECT_EQ(install::running(), c.needs_user);
         forms::unload_all();
         install::roll_back();
