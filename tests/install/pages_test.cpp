@@ -111,7 +111,7 @@ TEST_F(PagesTest, CancelAnsweredCancelKeepsThePageAndItsEntries) {
         // A text box where the page has one, else a list.
         const auto boxes_of_page = p.findChildren<QLineEdit*>();
         QLineEdit* box = boxes_of_page.isEmpty() ? nullptr : boxes_of_page.front();
-        auto* list = p.findChild<QComboBox*>();
+        auto* list = box ? nullptr : p.findChild<QComboBox*>();
         if (box) box->setText("typed");
         if (list) list->setCurrentIndex(1);
         MessageBoxScript boxes;
@@ -122,8 +122,12 @@ TEST_F(PagesTest, CancelAnsweredCancelKeepsThePageAndItsEntries) {
         EXPECT_EQ(boxes.shown()[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
         EXPECT_EQ(boxes.shown()[0].title, "Notavo!");
         EXPECT_TRUE(p.isVisible());
-        if (box) EXPECT_EQ(box->text(), "typed");
-        if (list) EXPECT_EQ(list->currentIndex(), 1);
+        if (box) {
+            EXPECT_EQ(box->text(), "typed");
+        }
+        if (list) {
+            EXPECT_EQ(list->currentIndex(), 1);
+        }
         EXPECT_EQ(install::running(), c.needs_user);
         forms::unload_all();
         install::roll_back();
