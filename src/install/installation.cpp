@@ -35,20 +35,9 @@ void drop() {
     r.user_id.clear();
 }
 
-// Edits typed into a page's bound boxes are dropped: nothing may be stored when the page goes.
-void forget_typing(QWidget* page) {
-    if (!page) return;
-    for (DataSource* source : page->findChildren<DataSource*>()) {
-        try {
-            source->update_controls();
-        } catch (...) {
-        }
-    }
-}
-
 // SQLite rolled the installation back by itself: nothing of it can be saved any more.
 [[noreturn]] void lost(QWidget* page, const QString& failure) {
-    forget_typing(page);
+    drop_typing(page);
     drop();
     ui::msg_box("The installation could not save this page: " + sentence(failure) +
                     ".  The installation so far is lost; Notavo! will close now.  Start Notavo! "
@@ -59,6 +48,16 @@ void forget_typing(QWidget* page) {
 }
 
 } // namespace
+
+void drop_typing(QWidget* page) {
+    if (!page) return;
+    for (DataSource* source : page->findChildren<DataSource*>()) {
+        try {
+            source->update_controls();
+        } catch (...) {
+        }
+    }
+}
 
 QString not_saved_text(const QString& failure) {
     return "The installation could not save this page: " + sentence(failure) +
@@ -136,7 +135,7 @@ void cancel(QWidget* page) {
     if (ui::msg_box("Are you sure you wish to cancel?  This will close Notavo!.",
                     QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    forget_typing(page);
+    drop_typing(page);
     roll_back();
     forms::close_form(page);
     program::end_program();

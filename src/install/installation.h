@@ -35,6 +35,10 @@ void roll_back();
 // program at once. Any other answer leaves the page as it is.
 void cancel(QWidget* page);
 
+// Drops what is typed into a page's bound boxes and not yet stored: the pages store only
+// through their buttons and handlers.
+void drop_typing(QWidget* page);
+
 // The message for a page whose writes failed.
 QString not_saved_text(const QString& failure);
 

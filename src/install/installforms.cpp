@@ -3,7 +3,10 @@
 #include "install/velk1.h"
 #include "install/velk2.h"
 #include "install/velk3.h"
+#include "install/velk5.h"
+#include "install/velk6.h"
 #include "install/velk7.h"
+#include "install/velk8.h"
 #include "platform/forms.h"
 
 namespace {
@@ -18,5 +21,8 @@ void register_install_forms() {
     add<velk2>();
     add<velk3>();
     add<velk7>();
+    add<velk5>();
+    add<velk6>();
+    add<velk8>();
     forms::register_placeholder("velk4", "The pager and fax printer page");
 }

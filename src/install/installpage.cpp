@@ -91,6 +91,10 @@ InstallPage::InstallPage(int help_topic, double height_twips, CancelButton cance
     help::set_window_context(this, help_file, help_topic_);
 }
 
+InstallPage::~InstallPage() {
+    install::drop_typing(this);
+}
+
 double InstallPage::content_bottom() const {
     return height_ - 615 - 300;
 }

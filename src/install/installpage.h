@@ -23,6 +23,8 @@ class InstallPage : public QDialog, public FormBase {
     // height in twips (the pages differ in height, never in width)
     InstallPage(int help_topic, double height_twips, CancelButton cancel,
                 const QString& ok_caption = QStringLiteral("&OK"));
+    // A page stores only through its buttons and handlers: what is still typed is dropped.
+    ~InstallPage() override;
 
     void Form_Load() override; // centres the page, normal pointer
     virtual void nextbutton_Click() = 0;
