@@ -3,6 +3,7 @@
 #include "install/velk1.h"
 #include "install/velk2.h"
 #include "install/velk3.h"
+#include "install/velk4.h"
 #include "install/velk5.h"
 #include "install/velk6.h"
 #include "install/velk7.h"
@@ -24,5 +25,5 @@ void register_install_forms() {
     add<velk5>();
     add<velk6>();
     add<velk8>();
-    forms::register_placeholder("velk4", "The pager and fax printer page");
+    add<velk4>();
 }

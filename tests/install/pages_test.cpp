@@ -30,6 +30,7 @@ const PageCase pages[] = {
     {"velk2", true, "SSCommand2", "SSCommand1", 82000, "setup-address.html"},
     {"velk3", true, "SSCommand2", "SSCommand1", 83000, "setup-email-system.html"},
     {"velk7", true, "SSCommand1", "SSCommand2", 87000, "setup-download-interval.html"},
+    {"velk4", true, "SSCommand1", "SSCommand2", 84000, "setup-pager.html"},
     {"velk5", true, "SSCommand1", "SSCommand2", 85000, "setup-modem.html"},
     {"velk6", true, "SSCommand1", "SSCommand2", 86000, "setup-prompts.html"},
     {"velk8", true, "SSCommand1", "SSCommand2", 51001, "setup-fax-printer.html"},
