@@ -95,6 +95,12 @@ InstallPage::~InstallPage() {
     install::drop_typing(this);
 }
 
+void InstallPage::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    raise();
+    activateWindow();
+}
+
 double InstallPage::content_bottom() const {
     return height_ - 615 - 300;
 }

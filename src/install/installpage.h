@@ -49,6 +49,8 @@ class InstallPage : public QDialog, public FormBase {
 
   protected:
     void reject() override {}
+    // Each page takes the keyboard when it shows: it is the one window of the installation.
+    void showEvent(QShowEvent* event) override;
     // Runs a read of the page's load; a failure is logged and told, and the page stays.
     bool load_step(const QString& label, const std::function<void()>& step);
     // Opens a data source on the installation user's people row.

@@ -101,6 +101,7 @@ velk3::velk3() : InstallPage(83000, 6930, CancelButton::Second) {
     frame_lanemail->setEnabled(true);
     framepop3->setEnabled(false);
 
+    emailcombo->setFocus(); // dial-up is chosen: the package comes first
     connect(emailcombo, &QComboBox::currentIndexChanged, this, [this] { emailcombo_Click(); });
     connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
         if (on) Option2_Click();

@@ -122,6 +122,7 @@ velk4::velk4() : InstallPage(84000, 6075, CancelButton::First) {
     setTabOrder(lengthcombo, pagercombo);
     setTabOrder(pagercombo, pagerphone);
     setTabOrder(pagerphone, nextbutton);
+    optn_numericpager->setFocus();
 }
 
 void velk4::Form_Load() {

@@ -51,7 +51,7 @@ velk5::velk5() : InstallPage(85000, 6075, CancelButton::First) {
         double width;
     };
     const Line lines[] = {
-        {"Modem phone # :", txtmodemphone, 2535}, {"Modem COM port :", Combo1, 855},
+        {"Modem phone # :", txtmodemphone, 2160}, {"Modem COM port :", Combo1, 855},
         {"Dial Prefix :", txtmodemdial, 1335},    {"Area code :", txtareacode, 855},
         {"Before dialiing long distance, dial :", txtld, 1335},
     };

@@ -53,6 +53,7 @@ velk7::velk7() : InstallPage(87000, 6075, CancelButton::First) {
     setTabOrder(Option1, Combo1);
     setTabOrder(Combo1, Combo2);
     setTabOrder(Combo2, nextbutton);
+    Combo1->setFocus();
 }
 
 void velk7::Form_Load() {
