@@ -71,8 +71,7 @@ velk3::velk3() : InstallPage(83000, 6930, CancelButton::Second) {
     };
 
     emailcombo = named(new QComboBox(frame_lanemail), "emailcombo");
-    emailcombo->setEditable(true);
-    emailcombo->setInsertPolicy(QComboBox::NoInsert);
+    ui::plain_combo(emailcombo); // typed text is no choice from the list
     row(frame_lanemail, 0, Label3, "Label3", "Email package:", emailcombo);
     txtmailboxname = box(frame_lanemail, "txtmailboxname", "emailname");
     row(frame_lanemail, 1, lblmailboxname, "lblmailboxname", "Mailbox Name :", txtmailboxname);
