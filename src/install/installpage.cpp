@@ -95,6 +95,16 @@ InstallPage::~InstallPage() {
     install::drop_typing(this);
 }
 
+bool InstallPage::first_refusal(std::initializer_list<Check> checks) {
+    for (const Check& c : checks) {
+        if (!c.fails) continue;
+        ui::msg_box(c.message);
+        c.focus->setFocus();
+        return true;
+    }
+    return false;
+}
+
 void InstallPage::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     raise();

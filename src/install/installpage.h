@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVariant>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,16 @@ class InstallPage : public QDialog, public FormBase {
     QPushButton* nextbutton;
     QPushButton* SSCommand1;
     QPushButton* SSCommand2;
+
+    // An OK button's check: its message and the box it puts the focus into.
+    struct Check {
+        bool fails;
+        const char* message;
+        QWidget* focus;
+    };
+    // The first failing check shows its message (titled "Notavo!", OK only) and takes the focus
+    // into its box; true when one failed.
+    static bool first_refusal(std::initializer_list<Check> checks);
 
     static constexpr double width_twips = 5775;
     // Where the page's content begins and ends, in twips from the top.

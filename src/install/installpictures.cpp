@@ -35,8 +35,8 @@ void draw_pager(QPainter& p, const QRectF& r, bool alphanumeric) {
     p.setPen(QPen(ink, std::max(1.0, r.width() / 30)));
     p.setBrush(QColor(70, 70, 80));
     p.drawRoundedRect(r, r.width() / 8, r.width() / 8);
-    const QRectF screen(r.left() + r.width() * 0.12, r.top() + r.height() * 0.15,
-                        r.width() * 0.76, r.height() * 0.42);
+    const QRectF screen(r.left() + r.width() * 0.12, r.top() + r.height() * 0.15, r.width() * 0.76,
+                        r.height() * 0.42);
     p.setBrush(QColor(170, 210, 160));
     p.drawRect(screen);
     p.setPen(ink);
@@ -48,8 +48,8 @@ void draw_pager(QPainter& p, const QRectF& r, bool alphanumeric) {
     p.setBrush(QColor(200, 200, 200));
     const double b = r.width() * 0.16;
     for (int i = 0; i < 3; ++i)
-        p.drawEllipse(QRectF(r.left() + r.width() * (0.16 + i * 0.27),
-                             r.top() + r.height() * 0.7, b, b));
+        p.drawEllipse(
+            QRectF(r.left() + r.width() * (0.16 + i * 0.27), r.top() + r.height() * 0.7, b, b));
 }
 
 } // namespace

@@ -10,8 +10,8 @@
 #include "store/people.h"
 #include "store/systemrow.h"
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -72,30 +72,18 @@ void velk0::Form_Load() {
 }
 
 bool velk0::refused() {
-    struct Check {
-        bool fails;
-        const char* message;
-        QLineEdit* box;
-    };
     const QString name = username->text();
     const QString id = idtext->text();
     const QString pin = passwordtext->text();
     // Both character tests come before both length tests.
-    const Check checks[] = {
+    return first_refusal({
         {name.isEmpty() || basCommon::is_numeric(name),
          "You must enter your name in the space provided", username},
         {!all_digits(id), "Your ID must be numeric only.", idtext},
         {!all_digits(pin), "Your password must be numeric only", passwordtext},
         {id.size() < 3, "Your ID must be 3 digits.", idtext},
         {pin.size() < 4, "Your password must be 4 digits long.", passwordtext},
-    };
-    for (const Check& c : checks) {
-        if (!c.fails) continue;
-        ui::msg_box(c.message);
-        c.box->setFocus();
-        return true;
-    }
-    return false;
+    });
 }
 
 void velk0::nextbutton_Click() {

@@ -5,8 +5,8 @@
 #include "platform/ui.h"
 #include "store/datasource.h"
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 const QString label_load = QStringLiteral("velk2_Form_Load ");

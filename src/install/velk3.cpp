@@ -90,8 +90,10 @@ velk3::velk3() : InstallPage(83000, 6930, CancelButton::Second) {
     row(framepop3, 3, Label2, "Label2", "SMTP Server :", txtsmtpserver);
 
     for (auto [label, b] : {std::pair{lblmailboxname, txtmailboxname},
-                            {lbl_profilename, txtprofilename}, {lblhostname, txtpop3host},
-                            {lblacctname, txtpop3acctname}, {Label10, emailname},
+                            {lbl_profilename, txtprofilename},
+                            {lblhostname, txtpop3host},
+                            {lblacctname, txtpop3acctname},
+                            {Label10, emailname},
                             {Label2, txtsmtpserver}})
         set_box(label, b, true);
     set_box(lblivr, txtivr, false);
@@ -195,8 +197,9 @@ void velk3::nextbutton_Click() {
             return refuse("You must enter your internet email address.", emailname);
         }
         if (txtpop3host->text().isEmpty()) {
-            return refuse("You must enter the name of your POP3 host machine (ie mail.example.com).",
-                          txtpop3host);
+            return refuse(
+                "You must enter the name of your POP3 host machine (ie mail.example.com).",
+                txtpop3host);
         }
         if (txtpop3acctname->text().isEmpty()) {
             return refuse("You must enter the name of your POP3 account on " +
@@ -204,8 +207,7 @@ void velk3::nextbutton_Click() {
                           txtpop3acctname);
         }
     }
-    if (!store_row(Data1, label_ok, {{"emailserviceid", service}}))
-        return;
+    if (!store_row(Data1, label_ok, {{"emailserviceid", service}})) return;
     setCursor(Qt::WaitCursor);
     forms::close_form(this);
     ui::show_modal(forms::get(next));

@@ -66,8 +66,8 @@ velk4::velk4() : InstallPage(84000, 6075, CancelButton::First) {
         ui::place_twips(lbl, 1380, top + 150, 3000, 300);
         return box;
     };
-    auto line = [this](const char* label_name, const QString& caption, QWidget* field,
-                       double top, double width, QLabel*& label) {
+    auto line = [this](const char* label_name, const QString& caption, QWidget* field, double top,
+                       double width, QLabel*& label) {
         label = named(new QLabel(caption, this), label_name);
         label->setBuddy(field);
         ui::place_twips(label, 720, top + 45, 2040, 300);
@@ -80,8 +80,7 @@ velk4::velk4() : InstallPage(84000, 6075, CancelButton::First) {
     line("lbl_pagerphonenumber", "Pager Phone Number : ", txt_pagerphonenumber, 1980, 2400,
          lbl_pagerphonenumber);
     alertstring = named(new QLineEdit(this), "alertstring");
-    line("lbl_numericstring", "Numeric Alert String :", alertstring, 2400, 2400,
-         lbl_numericstring);
+    line("lbl_numericstring", "Numeric Alert String :", alertstring, 2400, 2400, lbl_numericstring);
 
     optn_alphapager = tick("optn_alphapager", "img_alphapager", "lbl_alphapager",
                            "Alphanumeric Pager", true, 2880, img_alphapager, lbl_alphapager);
@@ -96,8 +95,8 @@ velk4::velk4() : InstallPage(84000, 6075, CancelButton::First) {
     pagerphone->setMaxLength(80);
     line("lbl_pagerid", "Pager ID :", pagerphone, 4320, 2400, lbl_pagerid);
 
-    ticks = new PagerTicks(optn_numericpager, optn_alphapager, txt_pagerphonenumber, pagerphone,
-                           this);
+    ticks =
+        new PagerTicks(optn_numericpager, optn_alphapager, txt_pagerphonenumber, pagerphone, this);
     set_numeric_group(false);
     set_alpha_group(false);
 
@@ -197,37 +196,27 @@ void velk4::alertstring_Change() {
 }
 
 void velk4::nextbutton_Click() {
-    struct Check {
-        bool fails;
-        const char* message;
-        QWidget* focus;
-    };
     const bool numeric = optn_numericpager->isChecked();
     const bool alpha = optn_alphapager->isChecked();
-    const Check checks[] = {
-        {numeric && txt_pagerphonenumber->text().isEmpty(),
-         "You must enter the phone number of your numeric pager.", txt_pagerphonenumber},
-        {numeric && alertstring->text().isEmpty(),
-         "You must enter the numeric alert string you would like to receive.", alertstring},
-        {alpha && pagercombo->currentIndex() < 0,
-         "You must select a pager service from the list box.  If your pager service is not "
-         "listed, you will be given the opportunity to add your service later.",
-         pagercombo},
-        {alpha && lengthcombo->currentIndex() < 0,
-         "You must select a maximum message length from the list provided.  This number "
-         "indicates the maximum number of characters supported by your pager in one message.",
-         lengthcombo},
-        {alpha && pagerphone->text().isEmpty(),
-         "You must enter the ID of your pager.  This information is available to you from your "
-         "pager service representative.",
-         pagerphone},
-    };
-    for (const Check& c : checks) {
-        if (!c.fails) continue;
-        ui::msg_box(c.message);
-        c.focus->setFocus();
+    if (first_refusal({
+            {numeric && txt_pagerphonenumber->text().isEmpty(),
+             "You must enter the phone number of your numeric pager.", txt_pagerphonenumber},
+            {numeric && alertstring->text().isEmpty(),
+             "You must enter the numeric alert string you would like to receive.", alertstring},
+            {alpha && pagercombo->currentIndex() < 0,
+             "You must select a pager service from the list box.  If your pager service is not "
+             "listed, you will be given the opportunity to add your service later.",
+             pagercombo},
+            {alpha && lengthcombo->currentIndex() < 0,
+             "You must select a maximum message length from the list provided.  This number "
+             "indicates the maximum number of characters supported by your pager in one message.",
+             lengthcombo},
+            {alpha && pagerphone->text().isEmpty(),
+             "You must enter the ID of your pager.  This information is available to you from your "
+             "pager service representative.",
+             pagerphone},
+        }))
         return;
-    }
     Fields fields{{"pagertype", alpha ? 2 : numeric ? 1 : 0}};
     if (alpha) fields.emplace_back("pagerserviceid", pagercombo->currentData());
     if (!store(label_ok, fields)) return; // the printer is not tried

@@ -26,8 +26,8 @@ QComboBox* number_list(QWidget* parent, const char* name, int last) {
 } // namespace
 
 velk5::velk5() : InstallPage(85000, 6075, CancelButton::First) {
-    Label1 = page_label(this, "Label1", "Enter the following information about your modem setup.",
-                        true);
+    Label1 =
+        page_label(this, "Label1", "Enter the following information about your modem setup.", true);
     ui::place_twips(Label1, 360, content_top, 5055, 480);
     Data1 = new DataSource(this);
     Data1->setObjectName("Data1");
@@ -51,8 +51,10 @@ velk5::velk5() : InstallPage(85000, 6075, CancelButton::First) {
         double width;
     };
     const Line lines[] = {
-        {"Modem phone # :", txtmodemphone, 2160}, {"Modem COM port :", Combo1, 855},
-        {"Dial Prefix :", txtmodemdial, 1335},    {"Area code :", txtareacode, 855},
+        {"Modem phone # :", txtmodemphone, 2160},
+        {"Modem COM port :", Combo1, 855},
+        {"Dial Prefix :", txtmodemdial, 1335},
+        {"Area code :", txtareacode, 855},
         {"Before dialiing long distance, dial :", txtld, 1335},
     };
     double top = 1700;
@@ -86,26 +88,16 @@ void velk5::Form_Load() {
 }
 
 void velk5::nextbutton_Click() {
-    struct Check {
-        bool fails;
-        const char* message;
-        QWidget* focus;
-    };
-    const Check checks[] = {
-        {Combo2->currentIndex() < 0,
-         "You must indicate how many rings to wait before Notavo! answers the phone.", Combo2},
-        {txtmodemphone->text().isEmpty(),
-         "You must enter the phone number of the line connected to your modem.", txtmodemphone},
-        {Combo1->currentIndex() < 0,
-         "You must select the correct COM port for your modem from the list provided.", Combo1},
-        {txtareacode->text().isEmpty(), "You must enter your area code.", txtareacode},
-    };
-    for (const Check& c : checks) {
-        if (!c.fails) continue;
-        ui::msg_box(c.message);
-        c.focus->setFocus();
+    if (first_refusal({
+            {Combo2->currentIndex() < 0,
+             "You must indicate how many rings to wait before Notavo! answers the phone.", Combo2},
+            {txtmodemphone->text().isEmpty(),
+             "You must enter the phone number of the line connected to your modem.", txtmodemphone},
+            {Combo1->currentIndex() < 0,
+             "You must select the correct COM port for your modem from the list provided.", Combo1},
+            {txtareacode->text().isEmpty(), "You must enter your area code.", txtareacode},
+        }))
         return;
-    }
     // Nothing reaches the row before every check passed.
     const QString port = Combo1->currentText();
     if (!store_row(Data1, label_ok,

@@ -82,8 +82,8 @@ TEST_F(AddressMailTest, AFailedStoreIsToldAndThePageShowsWhatIsStored) {
 
 TEST_F(AddressMailTest, ThePackageListLeavesOutInternetMailAndKeepsTheIds) {
     auto& p = mail_page();
-    EXPECT_EQ(entries(p), (QStringList{"Workgroup Mail", "Microsoft Exchange", "EUDORA Mail",
-                                       "Profile Mail"}));
+    EXPECT_EQ(entries(p),
+              (QStringList{"Workgroup Mail", "Microsoft Exchange", "EUDORA Mail", "Profile Mail"}));
     EXPECT_EQ(p.emailcombo->itemData(2).toLongLong(), 4);
     EXPECT_EQ(p.emailcombo->currentIndex(), -1);
     EXPECT_TRUE(p.Option2->isChecked());
@@ -222,8 +222,7 @@ TEST_F(AddressMailTest, TwentyFourHourChecksAndStoresInternetMail) {
     const Case cases[] = {
         {"", "h", "a", "You must enter your internet email address.", "emailname"},
         {"me@example.com", "", "a",
-         "You must enter the name of your POP3 host machine (ie mail.example.com).",
-         "txtpop3host"},
+         "You must enter the name of your POP3 host machine (ie mail.example.com).", "txtpop3host"},
         {"me@example.com", QT_TR_NOOP("pop.exämple.com"), "",
          "You must enter the name of your POP3 account on POP.EXÄMPLE.COM.", "txtpop3acctname"},
     };

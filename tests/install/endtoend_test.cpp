@@ -39,9 +39,7 @@ class EndToEndTest : public InstallTest {
             first.passwordtext->setText("0123");
             click(first.nextbutton);
         });
-        modals.expect("velk2", [](QWidget* w) {
-            click(static_cast<InstallPage*>(w)->nextbutton);
-        });
+        modals.expect("velk2", [](QWidget* w) { click(static_cast<InstallPage*>(w)->nextbutton); });
         modals.expect("velk3", [dial_up](QWidget* w) {
             auto* p = static_cast<velk3*>(w);
             if (dial_up) {

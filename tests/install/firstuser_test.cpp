@@ -65,7 +65,8 @@ TEST_F(FirstUserTest, ChecksInOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + std::string("/") + c.id + "/" + c.pin);
-        auto& p = fill(QString::fromUtf8(c.name), QString::fromUtf8(c.id), QString::fromUtf8(c.pin));
+        auto& p =
+            fill(QString::fromUtf8(c.name), QString::fromUtf8(c.id), QString::fromUtf8(c.pin));
         ASSERT_TRUE(show_and_activate(&p));
         MessageBoxScript boxes;
         boxes.expect(c.message);
@@ -98,30 +99,34 @@ TEST_F(FirstUserTest, AGoodOkSavesTheFirstUserInsideTheInstallation) {
     EXPECT_EQ(User::install_user_pin, "0123");
 
     // What the installation holds (read on the program's own connection).
-    EXPECT_EQ(install->scalar("select description || '|' || password || '|' || tuidescription || "
-                              "'|' || supervisor || pagerenable || faxenable || pagersendenable || "
-                              "faxsendenable || emailsendenable || callsendenable from people "
-                              "where id = '123'")
+    EXPECT_EQ(install
+                  ->scalar("select description || '|' || password || '|' || tuidescription || "
+                           "'|' || supervisor || pagerenable || faxenable || pagersendenable || "
+                           "faxsendenable || emailsendenable || callsendenable from people "
+                           "where id = '123'")
                   .toString(),
               "Jo 7|0123|56|-1-1-1-1-1-1-1");
     EXPECT_EQ(install->count("select * from SchInterval where Peopleid = '123'"), 11);
-    EXPECT_EQ(install->scalar("select schID || ' ' || schdname || ' ' || pollmin || ' ' || active "
-                              "from SchInterval where Peopleid = '123' order by ID limit 1")
+    EXPECT_EQ(install
+                  ->scalar("select schID || ' ' || schdname || ' ' || pollmin || ' ' || active "
+                           "from SchInterval where Peopleid = '123' order by ID limit 1")
                   .toString(),
               "-1 Schedule -1 15 0");
     EXPECT_EQ(install->count("select * from SchInterval where Peopleid = '123' and (pollmin <> 15 "
                              "or active <> 0 or pagersend <> 0 or onhold <> 0)"),
               0);
-    EXPECT_EQ(install->scalar("select sender || '|' || subjects || '|' || allemails from "
-                              "peoplefilter where peopleid = '123'")
+    EXPECT_EQ(install
+                  ->scalar("select sender || '|' || subjects || '|' || allemails from "
+                           "peoplefilter where peopleid = '123'")
                   .toString(),
               "**ANY EMAIL ORIGINATOR**|URGENT|0");
-    EXPECT_EQ(install->scalar("select quote(sysgosch) || quote(sysgoschmin) || "
-                              "quote(sysgoemailfwd) || quote(sysgofax) || quote(sysgopager) || "
-                              "quote(sysgocallfwd) || quote(sysgovmail) || "
-                              "quote(sysintOCall_getsubject) || quote(sysintOcall_getID) || "
-                              "quote(sysPeopleID) || quote(sysfaxlocalprefix) || "
-                              "quote(sysgofaxatt) || quote(sysfaxlongprefix) from system")
+    EXPECT_EQ(install
+                  ->scalar("select quote(sysgosch) || quote(sysgoschmin) || "
+                           "quote(sysgoemailfwd) || quote(sysgofax) || quote(sysgopager) || "
+                           "quote(sysgocallfwd) || quote(sysgovmail) || "
+                           "quote(sysintOCall_getsubject) || quote(sysintOcall_getID) || "
+                           "quote(sysPeopleID) || quote(sysfaxlocalprefix) || "
+                           "quote(sysgofaxatt) || quote(sysfaxlongprefix) from system")
                   .toString(),
               "-115-1-1-1-1-10-1'123'','-1',1,'");
     EXPECT_TRUE(QFile::exists(greeting("12300000.wav")));
@@ -162,8 +167,8 @@ TEST_F(FirstUserTest, AFailingStoreLeavesNothingAndThePageOpen) {
     boxes.expect("The installation could not save this page: ");
     click(p.nextbutton);
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_TRUE(boxes.shown()[0].text.endsWith(
-        ".  Nothing was saved; you can try again or press Cancel."));
+    EXPECT_TRUE(
+        boxes.shown()[0].text.endsWith(".  Nothing was saved; you can try again or press Cancel."));
     EXPECT_TRUE(forms::loaded<velk0>());
     EXPECT_EQ(p.username->text(), "Jo");
     EXPECT_FALSE(install::running());

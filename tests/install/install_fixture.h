@@ -77,7 +77,8 @@ class InstallTest : public SessionTest {
             "select quote(sysgosch) || quote(sysgoschmin) || quote(sysgoemailfwd) || "
             "quote(sysgofax) || quote(sysgopager) || quote(sysgocallfwd) || quote(sysgovmail) || "
             "quote(sysintOCall_getsubject) || quote(sysintOcall_getID) || quote(sysPeopleID) || "
-            "quote(sysfaxlocalprefix) || quote(sysgofaxatt) || quote(sysfaxlongprefix) from system");
+            "quote(sysfaxlocalprefix) || quote(sysgofaxatt) || quote(sysfaxlongprefix) from "
+            "system");
     }
     PlainConnection plain() const { return PlainConnection(install->data_path()); }
     // A page loaded and shown, as its predecessor shows it.

@@ -39,7 +39,7 @@ TEST_F(ModemPromptsTest, TheModemPageShowsTheRowAndOpensWithNoChoice) {
     install->exec("update system set sysphonenumber = '555-0199'");
     auto& p = page<velk5>();
     EXPECT_EQ(p.txtmodemphone->text(), "555-0199");
-    EXPECT_EQ(p.txtmodemdial->text(), ",");   // the first user page's seeds
+    EXPECT_EQ(p.txtmodemdial->text(), ","); // the first user page's seeds
     EXPECT_EQ(p.txtld->text(), ",1,");
     EXPECT_EQ(p.Combo1->currentIndex(), -1);
     EXPECT_EQ(p.Combo2->currentIndex(), -1);

@@ -49,7 +49,7 @@ TEST_F(PagerTest, OpensWithBothTicksClearAndTheListsFilled) {
     EXPECT_FALSE(p.optn_numericpager->isChecked());
     EXPECT_FALSE(p.optn_alphapager->isChecked());
     for (QWidget* w : std::initializer_list<QWidget*>{p.txt_pagerphonenumber, p.alertstring,
-                                                     p.lengthcombo, p.pagercombo, p.pagerphone})
+                                                      p.lengthcombo, p.pagercombo, p.pagerphone})
         EXPECT_TRUE(grey(w)) << w->objectName().toStdString();
     EXPECT_EQ(p.lbl_pagerid->palette().color(QPalette::WindowText), QColor(128, 128, 128));
     EXPECT_EQ(p.txt_pagerphonenumber->text(), "555-0111");
@@ -130,8 +130,8 @@ TEST_F(PagerTest, NextChecksTheTickedGroupInOrder) {
          "You must enter the phone number of your numeric pager.", "txt_pagerphonenumber"},
         {"optn_numericpager", "555", "", false, false, "",
          "You must enter the numeric alert string you would like to receive.", "alertstring"},
-        {"optn_alphapager", "", "", false, true, "x", "You must select a pager service from the list box.",
-         "pagercombo"},
+        {"optn_alphapager", "", "", false, true, "x",
+         "You must select a pager service from the list box.", "pagercombo"},
         {"optn_alphapager", "", "", true, false, "x",
          "You must select a maximum message length from the list provided.", "lengthcombo"},
         {"optn_alphapager", "", "", true, true, "", "You must enter the ID of your pager.",

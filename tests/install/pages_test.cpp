@@ -3,9 +3,9 @@
 #include "install/velk2.h"
 #include "install/velk3.h"
 #include "install/velk7.h"
-#include <QComboBox>
 #include "install_fixture.h"
 #include "startup/titlebox.h"
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -45,8 +45,8 @@ class PagesTest : public InstallTest {
         return *p;
     }
     QString help_topic() const {
-        auto* view = help::window() ? help::window()->findChild<QTextBrowser*>("topicview")
-                                    : nullptr;
+        auto* view =
+            help::window() ? help::window()->findChild<QTextBrowser*>("topicview") : nullptr;
         return view ? view->source().fileName() : QString();
     }
 };

@@ -30,7 +30,8 @@ TEST_F(SplashTest, WaitsSevenSecondsThenTellsOnceAndShowsTheFirstUserPage) {
                  "yourself and your PC.  The next few screens will allow you enter this "
                  "information.  Any of the information you enter may be changed or edited later "
                  "from the Notavo! Personal Setup.");
-    ui::set_modal_hook([](QWidget* w) { ADD_FAILURE() << "modal " << w->objectName().toStdString(); });
+    ui::set_modal_hook(
+        [](QWidget* w) { ADD_FAILURE() << "modal " << w->objectName().toStdString(); });
     splash.Timer1_Timer();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].title, "Notavo! First Time User");
