@@ -71,7 +71,14 @@ bool running() {
 
 bool save_page(QWidget* page, const QString& label, const std::function<void()>& writes) {
     Run& r = run();
-    const bool fresh = !running();
+    // The first save begins the installation; once begun, an installation SQLite has dropped
+    // by itself since the last page (an I/O error) is lost, never begun afresh.
+    const bool fresh = !r.tx;
+    if (!fresh && !running()) {
+        const QString why = QStringLiteral("the data file dropped the installation");
+        log_error(label, err::General, why);
+        lost(page, why);
+    }
     ErrorInfo failure{0, {}};
     try {
         if (fresh) {

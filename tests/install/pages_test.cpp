@@ -165,3 +165,19 @@ TEST_F(PagesTest, CancelEndsTheProgramAndLeavesNothingOfTheInstallation) {
         forms::unload_all();
     }
 }
+
+TEST_F(PagesTest, AnInstallationTheDataFileDroppedIsToldAsLostAndEndsTheProgram) {
+    begin_installation();
+    auto& p = page<velk2>();
+    p.company->setText("Acme");
+    basCommon::app_db->exec("ROLLBACK"); // as SQLite does by itself after an I/O error
+    MessageBoxScript boxes;
+    boxes.expect("The installation so far is lost; Notavo! will close now.");
+    EXPECT_THROW(click(p.nextbutton), program::ProgramEnded);
+    EXPECT_TRUE(boxes.done());
+    EXPECT_FALSE(install::running());
+    EXPECT_TRUE(install::user_id().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(plain().count("people"), 0);
+    EXPECT_TRUE(plain().can_write_now());
+}
