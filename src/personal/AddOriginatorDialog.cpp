@@ -6,6 +6,7 @@
 #include "platform/ui.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
+#include "startup/filterrow.h"
 #include "store/datasource.h"
 #include "store/newuser.h"
 #include <QComboBox>
@@ -141,12 +142,7 @@ void AddOriginatorDialog::emaillist_dblclick() {
     // Every sender of the user, compared here so that case is ignored beyond ASCII too. A list
     // that cannot be read adds nothing: the sender might be there already.
     bool known = false;
-    if (!trap([&] {
-            Recordset rs(User::data_path, "select * from peoplefilter where peopleid = ?",
-                         {User::cur_user_id});
-            for (; !rs.at_end() && !known; rs.move_next())
-                known = text::same(rs.text("sender"), sender);
-        })) {
+    if (!trap([&] { known = filter_row_id(sender).isValid(); })) {
         ui::tell_not_saved("originator");
         return;
     }

@@ -1,6 +1,6 @@
 #include "personal/newsubject.h"
 #include "personal/setup.h"
-#include "personal/subjectlist.h"
+#include "startup/subjectlist.h"
 #include "platform/closing.h"
 #include "platform/named.h"
 #include "platform/ui.h"

@@ -73,6 +73,9 @@ class setup : public QMainWindow, public FormBase {
     // menu item's caption follow it. It reaches the data file when the window closes.
     bool schedule_on() const { return schedule_on_; }
     void set_schedule_on(bool on);
+    // Runs the loader again soon (tmrmain) with the schedule switch kept as shown: a switch
+    // made meanwhile has already been written, so the stored polling flag may be older.
+    void reload_filters();
 
     Toolbar* Toolbar1;
     TabControl* usertab;
@@ -287,6 +290,7 @@ class setup : public QMainWindow, public FormBase {
     int quiet_lists_ = 0;
     int quiet_grid_ = 0;
     bool loader_running_ = false;
+    bool keep_switch_ = false; // the next loader run keeps the schedule switch as shown
     void load_window(); // the loader's steps
     void paint_subject_list(bool enabled);
     void show_stored_subjects();

@@ -4,7 +4,7 @@
 #include "personal/newsubject.h"
 #include "personal/quiet.h"
 #include "personal/setup.h"
-#include "personal/subjectlist.h"
+#include "startup/subjectlist.h"
 #include "personal/tabcontrol.h"
 #include "platform/events.h"
 #include "platform/forms.h"
@@ -12,6 +12,7 @@
 #include "platform/ui.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
+#include "startup/filterrow.h"
 #include "store/convert.h"
 #include "store/datasource.h"
 #include <QHeaderView>

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QTableWidget>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -27,6 +28,11 @@ bool wizard_showing() {
 }
 
 } // namespace
+
+void setup::reload_filters() {
+    keep_switch_ = true;
+    tmrmain->start();
+}
 
 // Runs once per start of tmrmain. It may run inside another window's modal loop (the login's
 // wizard offer is still open when the timer first fires): the hourglass shows on the main
@@ -93,11 +99,15 @@ void setup::load_window() {
         datuser->refresh();
     });
     // A row that cannot be read shows the switch ON; Null shows it OFF.
-    bool on = true;
-    trap([&] {
-        const QVariant polling = datuser->recordset().field("polling");
-        on = polling.isValid() && polling.toBool();
-    });
+    bool on = schedule_on_;
+    const bool keep = std::exchange(keep_switch_, false);
+    if (!keep) {
+        on = true;
+        trap([&] {
+            const QVariant polling = datuser->recordset().field("polling");
+            on = polling.isValid() && polling.toBool();
+        });
+    }
     trap([&] { set_schedule_on(on); });
     trap([&] { tmrmain->stop(); });
     trap([&] { unsetCursor(); });

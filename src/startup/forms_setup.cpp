@@ -10,6 +10,7 @@
 #include "schedules/frmemailsch.h"
 #include "schedules/frmintervals.h"
 #include "settings/settingsforms.h"
+#include "wizard/wizardforms.h"
 
 void register_forms() {
     register_install_forms();
@@ -17,7 +18,7 @@ void register_forms() {
     forms::register_factory("setup", [] { return new setup(); });
     forms::register_factory("admin", [] { return new admin(); });
     forms::register_factory("frmperson", [] { return new frmperson(); });
-    forms::register_placeholder("wizard", "The Personal Setup Wizard");
+    register_wizard_forms();
     forms::register_factory("unimsg", [] { return new unimsg; });
     register_settings_forms();
     forms::register_placeholder("frmvoicemail", "The greeting recorder");

@@ -1,4 +1,4 @@
-#include "personal/subjectlist.h"
+#include "startup/subjectlist.h"
 #include "platform/textfold.h"
 #include "store/convert.h"
 

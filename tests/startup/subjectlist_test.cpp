@@ -1,4 +1,4 @@
-#include "personal/subjectlist.h"
+#include "startup/subjectlist.h"
 #include <gtest/gtest.h>
 
 namespace {
