@@ -40,7 +40,7 @@ void admin::saver(QWidget* box, const QString& label) {
 
 void admin::connect_editors() {
     // Disabled boxes take the light grey of the designs; their labels grey with them.
-    setStyleSheet("QLineEdit:disabled, QComboBox:disabled { background-color: rgb(192, 192, 192); }");
+    ui::grey_when_disabled(this);
     const std::pair<QWidget*, const char*> savers[] = {
         {address1, "Admin_Address1_Lostfocus "},
         {address2, "Admin_Address2_Lostfocus "},

@@ -116,7 +116,7 @@ frmperson::frmperson() {
     Command2->setAutoDefault(false);
     ui::place_twips(Command2, 4080, 4440, 1095, 375);
 
-    setStyleSheet("QLineEdit:disabled, QComboBox:disabled { background-color: rgb(192, 192, 192); }");
+    ui::grey_when_disabled(this);
     persondata = named(new DataSource(this), "persondata");
     persondata->set_manual_store(true);
     const std::pair<QLineEdit*, const char*> bound[] = {

@@ -1,4 +1,5 @@
 #include "platform/ui.h"
+#include <QPalette>
 #include "platform/forms.h"
 #include <QApplication>
 #include <QComboBox>
@@ -254,3 +255,10 @@ FileChooserHook file_chooser_hook() {
 }
 
 } // namespace ui
+
+void ui::grey_when_disabled(QWidget* window) {
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Base, QColor(192, 192, 192));
+    palette.setColor(QPalette::Disabled, QPalette::Button, QColor(192, 192, 192));
+    window->setPalette(palette);
+}

@@ -76,6 +76,10 @@ QPushButton* hidden_default_button(QWidget* dialog, const QString& accessible_na
 // entry, and equal entries may stand side by side.
 void plain_combo(QComboBox* box);
 
+// The boxes and lists of a window take the designs' light grey (192, 192, 192) while they are
+// disabled (through the palette: a style sheet would restyle them at each change).
+void grey_when_disabled(QWidget* window);
+
 // Makes a box that takes a secret show each typed character as "*".
 void mask_secret(QLineEdit* box);
 

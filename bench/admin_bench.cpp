@@ -1,0 +1,237 @@
+// The Administrator Utility with 2,000 users (seed rows, one-time entries, address books and
+// call subjects each) against plain prepared SQLite doing the same reads and writes:
+// filling the user list, showing a user, deleting a user and refilling the list, one
+// keystroke's commit in the POP3 server box, and leaving the name box.
+#include "admin/admin.h"
+#include "platform/forms.h"
+#include "platform/ui.h"
+#include "startup/User.h"
+#include "startup/basCommon.h"
+#include "startup/forms_setup.h"
+#include "store/database.h"
+#include "store/delivered.h"
+#include "store/newuser.h"
+#include "ratio_reporter.h"
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int Users = 2000;
+
+struct Data {
+    QTemporaryDir dir;
+    QString path;
+    std::shared_ptr<Database> db;
+    int next = Users;
+
+    Data() {
+        QDir(dir.path()).mkpath("data");
+        QDir(dir.path()).mkpath("prompts");
+        path = dir.path() + "/data/notavo.mdb";
+        store::create_data_file(path, 100, {{"Boss", "1", "1234", true}});
+        db = Database::open(path);
+        Transaction tx(*db);
+        for (int i = 0; i < Users; ++i) add(i);
+        tx.commit();
+        User::data_path = path;
+        User::cur_user_id = "1";
+        User::cur_user_name = "Boss";
+        User::edition = "velk";
+        basCommon::app_db = db;
+    }
+    void add(int i) {
+        const QString id = QString::number(1000 + i);
+        db->exec("INSERT INTO people (id, description, emailserviceid, pagerserviceid, pagerenable, "
+                 "pagertype, msglength) VALUES (?, ?, 3, 1, -1, 2, '80')",
+                 {id, QStringLiteral("User %1").arg(i, 4, 10, QChar('0'))});
+        store::write_seed_rows(*db, id, {});
+        db->exec("INSERT INTO SchOnce (peopleid) VALUES (?)", {id});
+        db->exec("INSERT INTO peoplelist (peopleid, listname) VALUES (?, 'Friend')", {id});
+        db->exec("INSERT INTO peoplesubject (peopleid, subject, listnumber) VALUES (?, 'S', '01')", {id});
+    }
+};
+
+Data& data() {
+    static Data d;
+    return d;
+}
+
+admin& window() {
+    static admin* w = nullptr;
+    if (!w) {
+        w = &forms::form<admin>();
+        w->show();
+        w->Timer1_Timer();
+    }
+    return *w;
+}
+
+QString text_column(sqlite3_stmt* stmt, int i) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                             sqlite3_column_bytes(stmt, i));
+}
+
+void bare_fill(QListWidget& list, sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT id, description FROM people", -1, &st, nullptr);
+    list.clear();
+    list.setSortingEnabled(true);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        auto* item = new QListWidgetItem(text_column(st, 1).toUpper());
+        item->setData(Qt::UserRole, text_column(st, 0));
+        list.addItem(item);
+    }
+    sqlite3_finalize(st);
+}
+
+void BM_ListFill_Program(benchmark::State& state) {
+    admin& w = window();
+    for (auto _ : state) {
+        w.userlist->blockSignals(true);
+        w.userlist->clear();
+        w.AdminCreateList();
+        w.userlist->blockSignals(false);
+    }
+}
+
+void BM_ListFill_Floor(benchmark::State& state) {
+    data();
+    QListWidget list;
+    list.setUniformItemSizes(true);
+    for (auto _ : state) bare_fill(list, data().db->handle());
+}
+
+void BM_ShowUser_Program(benchmark::State& state) {
+    admin& w = window();
+    int row = 0;
+    for (auto _ : state) {
+        w.userlist->setCurrentRow(row);
+        row = (row + 1) % 500;
+    }
+}
+
+void BM_ShowUser_Floor(benchmark::State& state) {
+    sqlite3* db = data().db->handle();
+    sqlite3_stmt *person = nullptr, *mail = nullptr, *pager = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM people WHERE id = ?", -1, &person, nullptr);
+    sqlite3_prepare_v2(db, "SELECT * FROM emailservice WHERE id = ?", -1, &mail, nullptr);
+    sqlite3_prepare_v2(db, "SELECT * FROM pagerservice WHERE ID = ?", -1, &pager, nullptr);
+    QLineEdit boxes[20];
+    int i = 0;
+    for (auto _ : state) {
+        const QByteArray id = QByteArray::number(1000 + i);
+        i = (i + 1) % 500;
+        sqlite3_bind_text(person, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(person) == SQLITE_ROW)
+            for (int c = 0; c < 20; ++c) boxes[c].setText(text_column(person, c));
+        sqlite3_reset(person);
+        for (sqlite3_stmt* st : {mail, pager}) {
+            sqlite3_bind_int(st, 1, 1);
+            if (sqlite3_step(st) == SQLITE_ROW) boxes[0].setText(text_column(st, 1));
+            sqlite3_reset(st);
+        }
+    }
+    for (sqlite3_stmt* st : {person, mail, pager}) sqlite3_finalize(st);
+}
+
+void BM_DeleteUser_Program(benchmark::State& state) {
+    admin& w = window();
+    for (auto _ : state) {
+        state.PauseTiming();
+        data().add(data().next++);
+        w.userlist->blockSignals(true);
+        w.userlist->clear();
+        w.AdminCreateList();
+        w.userlist->blockSignals(false);
+        w.userlist->setCurrentRow(w.userlist->count() - 1);
+        ui::set_message_box_hook([](const ui::MessageBoxCall&) { return QMessageBox::Ok; });
+        state.ResumeTiming();
+        w.delete_user();
+    }
+}
+
+void BM_DeleteUser_Floor(benchmark::State& state) {
+    sqlite3* db = data().db->handle();
+    QListWidget list;
+    list.setUniformItemSizes(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString id = QString::number(1000 + data().next);
+        data().add(data().next++);
+        const QByteArray key = id.toUtf8();
+        state.ResumeTiming();
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (const char* sql : {"DELETE FROM SchInterval WHERE Peopleid = ?",
+                                "DELETE FROM SchOnce WHERE peopleid = ?",
+                                "DELETE FROM peoplefilter WHERE peopleid = ?",
+                                "DELETE FROM peoplesubject WHERE peopleid = ?",
+                                "DELETE FROM peoplelist WHERE peopleid = ?",
+                                "DELETE FROM people WHERE id = ?"}) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+            sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+            sqlite3_step(st);
+            sqlite3_finalize(st);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        bare_fill(list, db);
+    }
+}
+
+void BM_Keystroke_Program(benchmark::State& state) {
+    admin& w = window();
+    w.userlist->setCurrentRow(0);
+    int n = 0;
+    for (auto _ : state) w.txtpop3host->setText(QStringLiteral("pop%1").arg(n++));
+}
+
+void BM_Keystroke_Floor(benchmark::State& state) {
+    sqlite3* db = data().db->handle();
+    sqlite3_stmt *update = nullptr, *row = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE people SET pop3hostname = ? WHERE rowid = ?", -1, &update, nullptr);
+    sqlite3_prepare_v2(db, "SELECT * FROM people WHERE rowid = ?", -1, &row, nullptr);
+    int n = 0;
+    for (auto _ : state) {
+        const QByteArray text = QStringLiteral("pop%1").arg(n++).toUtf8();
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_text(update, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(update, 2, 2);
+        sqlite3_step(update);
+        sqlite3_reset(update);
+        sqlite3_bind_int(row, 1, 2);
+        sqlite3_step(row);
+        sqlite3_reset(row);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(update);
+    sqlite3_finalize(row);
+}
+
+BENCHMARK(BM_ListFill_Program)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFill_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowUser_Program)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShowUser_Floor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeleteUser_Program)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DeleteUser_Floor)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Keystroke_Program)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Keystroke_Floor)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    register_forms();
+    benchsupport::RatioReporter reporter(
+        "program", "plain SQLite",
+        {{"list fill", "BM_ListFill_Program", "BM_ListFill_Floor"},
+         {"show a user", "BM_ShowUser_Program", "BM_ShowUser_Floor"},
+         {"delete + fill", "BM_DeleteUser_Program", "BM_DeleteUser_Floor"},
+         {"keystroke", "BM_Keystroke_Program", "BM_Keystroke_Floor"}});
+    return benchsupport::bench_main(argc, argv, reporter, [] { data(); });
+}
