@@ -48,7 +48,7 @@ class WizardPage : public QDialog, public FormBase {
     // names the page to show when the page chooses (wizard5, wizard6); empty: the route's.
     virtual bool next_checks(QString& go);
     void nextbutton_Click();
-    void backbutton_Click();
+    virtual void backbutton_Click();
     void cancelbutton_Click();
     void addhelpbutton_Click();
     // Closes the page (the chain's buttons are the only way a page closes).
