@@ -23,15 +23,10 @@ wizard4::wizard4() : WizardPage(form_name()) {
         named(new QRadioButton("ALL emails from this person are important", Frame1), "transferall");
     ui::place_twips(transferall, 120, 780, 4815, 285);
     transferalllabel = text("transferalllabel", QString(), 480, 1080, 4455, 720);
-    transfersome = named(new QRadioButton(Frame1), "transfersome");
-    ui::place_twips(transfersome, 120, 1860, 300, 285);
-    // The option's caption wraps over two lines beside its button.
-    QLabel* some_caption = text("transfersomelabel",
-                                "Only emails from this person with the following word(s) in the "
-                                "subject are important:",
-                                420, 1860, 4515, 480);
-    events::on_click(some_caption, [this] { transfersome->setChecked(true); });
-    transfersome->setAccessibleName(some_caption->text());
+    transfersome = option("transfersome",
+                          "Only emails from this person with the following word(s) in the "
+                          "subject are important:",
+                          120, 1860, 4815, 480);
     subject = named(new QLineEdit(Frame1), "subject");
     ui::place_twips(subject, 480, 2460, 3135, 315);
     addsubject = named(new QPushButton("Add", Frame1), "addsubject");

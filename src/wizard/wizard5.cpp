@@ -9,12 +9,9 @@ wizard5::wizard5() : WizardPage(form_name()) {
     Label8 = text("Label8", QString(), 120, 240, 4815, 960, 9.75, true);
     text("Label9", "Would you like to expand your criteria by adding another originator?", 120,
          1560, 4815, 600, 9.75);
-    nomore = named(new QRadioButton("No, my filtering criteria is complete.", Frame1), "nomore");
-    ui::place_twips(nomore, 360, 2400, 4575, 315);
-    addmore =
-        named(new QRadioButton("Yes, I would like to go back and add another originator.", Frame1),
-              "addmore");
-    ui::place_twips(addmore, 360, 2880, 4575, 315);
+    nomore = option("nomore", "No, my filtering criteria is complete.", 360, 2400, 4575, 480);
+    addmore = option("addmore", "Yes, I would like to go back and add another originator.", 360,
+                     2880, 4575, 480);
     nomore->setChecked(true);
 }
 

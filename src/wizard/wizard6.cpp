@@ -15,13 +15,13 @@ wizard6::wizard6() : WizardPage(form_name()) {
          "just set up) will be forwarded to you anywhere.  It is not necessary to set up a "
          "schedule in order to access your email; you may call Notavo! at any time from any "
          "touch tone phone and have your email read to you over the telephone.",
-         120, 120, 4815, 2760, 9.75);
-    text("Label2", "Would you like to set up a delivery schedule now?", 120, 3000, 4815, 315, 9.75,
+         120, 120, 4815, 2880);
+    text("Label2", "Would you like to set up a delivery schedule now?", 120, 3060, 4815, 540, 9.75,
          true);
     scheduleyes = named(new QRadioButton("Yes", Frame1), "scheduleyes");
-    ui::place_twips(scheduleyes, 600, 3480, 1200, 315);
+    ui::place_twips(scheduleyes, 600, 3660, 1200, 315);
     scheduleno = named(new QRadioButton("No", Frame1), "scheduleno");
-    ui::place_twips(scheduleno, 600, 3900, 1200, 315);
+    ui::place_twips(scheduleno, 600, 4020, 1200, 315);
     scheduleyes->setChecked(true);
 }
 

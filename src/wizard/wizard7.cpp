@@ -14,13 +14,13 @@ wizard7::wizard7() : SchedulePage(form_name()) {
          "schedule will apply.  You may choose ALL DATES, which will indicate that this schedule "
          "should apply every day from this day forward, or SPECIFIC DATE RANGE, which will give "
          "you the opportunity to specify the start and end dates for this schedule.",
-         120, 120, 4815, 1680, 9.75);
+         120, 120, 4815, 2040, 9.75);
     SSOption1 = named(new QRadioButton("All dates", Frame1), "SSOption1");
-    ui::place_twips(SSOption1, 360, 2040, 4200, 315);
+    ui::place_twips(SSOption1, 360, 2280, 4200, 315);
     SSOption2 = named(new QRadioButton("Specific date range :", Frame1), "SSOption2");
-    ui::place_twips(SSOption2, 360, 2520, 4200, 315);
-    Label26 = text("Label26", "FROM :", 720, 3060, 900, 285, 8.25, true);
-    Label27 = text("Label27", "TO :", 720, 3540, 900, 285, 8.25, true);
+    ui::place_twips(SSOption2, 360, 2700, 4200, 315);
+    Label26 = text("Label26", "FROM :", 720, 3240, 900, 285, 8.25, true);
+    Label27 = text("Label27", "TO :", 720, 3720, 900, 285, 8.25, true);
     auto picker = [this](const char* name, double top) {
         auto* p = named(new QDateEdit(Frame1), name);
         p->setCalendarPopup(true);
@@ -31,8 +31,8 @@ wizard7::wizard7() : SchedulePage(form_name()) {
         ui::place_twips(p, 1680, top, 1815, 315);
         return p;
     };
-    fromdatecombo = picker("fromdatecombo", 3030);
-    todatecombo = picker("todatecombo", 3510);
+    fromdatecombo = picker("fromdatecombo", 3210);
+    todatecombo = picker("todatecombo", 3690);
     Label26->setBuddy(fromdatecombo);
     Label27->setBuddy(todatecombo);
     dates_ = {SSOption1, SSOption2, Label26, Label27, fromdatecombo, todatecombo, datschedule};

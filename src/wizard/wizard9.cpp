@@ -15,7 +15,7 @@ wizard9::wizard9() : SchedulePage(form_name()) {
          "your important emails delivered.  Important emails may be delivered to your pager, fax "
          "machine, another email address, or Notavo! can call your cell phone and notify you of "
          "a new email.  You may choose any combination of devices to receive your email.",
-         120, 120, 4815, 1560, 9.75);
+         120, 120, 4815, 1620);
     struct Row {
         QCheckBox** tick;
         const char* tick_name;
@@ -39,7 +39,7 @@ wizard9::wizard9() : SchedulePage(form_name()) {
     };
     for (int i = 0; i < 4; ++i) {
         const Row& r = rows[i];
-        const double top = 1800 + i * 690;
+        const double top = 1860 + i * 690;
         auto* picture = named(new QLabel(Frame1), "Image");
         picture->setPixmap(r.picture.scaled(ui::twips_to_px(480), ui::twips_to_px(480),
                                             Qt::KeepAspectRatio, Qt::SmoothTransformation));

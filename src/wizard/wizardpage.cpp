@@ -1,4 +1,5 @@
 #include "wizard/wizardpage.h"
+#include "platform/events.h"
 #include "platform/help.h"
 #include "platform/named.h"
 #include "platform/ui.h"
@@ -8,6 +9,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <array>
 
 namespace wizardchain {
@@ -245,6 +247,18 @@ QLabel* WizardPage::text(const char* name, const QString& caption, double left, 
     label->setFont(f);
     ui::place_twips(label, left, top, width, height);
     return label;
+}
+
+QRadioButton* WizardPage::option(const char* name, const QString& caption, double left, double top,
+                                 double width, double height) {
+    auto* button = named(new QRadioButton(Frame1), name);
+    ui::place_twips(button, left, top, 300, 285);
+    QLabel* label = text((QByteArray(name) + "label").constData(), caption, left + 300, top + 15,
+                         width - 300, height);
+    label->setBuddy(button);
+    events::on_click(label, [button] { button->setChecked(true); });
+    button->setAccessibleName(caption);
+    return button;
 }
 
 bool WizardPage::store_step(const QString& label, const QString& what,

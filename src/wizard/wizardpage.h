@@ -10,6 +10,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QRadioButton;
 
 // The pages of the chain, the welcome page first.
 namespace wizardchain {
@@ -76,6 +77,9 @@ class WizardPage : public QDialog, public FormBase {
     // A label of the content frame, in twips within the frame, word-wrapped.
     QLabel* text(const char* name, const QString& caption, double left, double top, double width,
                  double height, double points = 8.25, bool bold = false);
+    // An option whose caption wraps beside its button; a click on the caption chooses it.
+    QRadioButton* option(const char* name, const QString& caption, double left, double top,
+                         double width, double height);
     // Runs a data-file step of a handler: a failure is logged under the label and the user told
     // that `what` was not saved; false then, and the page stays.
     bool store_step(const QString& label, const QString& what, const std::function<void()>& step);
