@@ -12,6 +12,7 @@
 #include "store/delivered.h"
 #include "store/newuser.h"
 #include "ratio_reporter.h"
+#include "sqlitetext.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -71,10 +72,7 @@ admin& window() {
     return *w;
 }
 
-QString text_column(sqlite3_stmt* stmt, int i) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                             sqlite3_column_bytes(stmt, i));
-}
+using benchsupport::text_column;
 
 void bare_fill(QListWidget& list, sqlite3* db) {
     sqlite3_stmt* st = nullptr;

@@ -4,6 +4,7 @@
 // on every date and weekday, and 200 one-time entries over the 31 days.
 #include "platform/dayplanner.h"
 #include "ratio_reporter.h"
+#include "sqlitetext.h"
 #include "schedules/dayview.h"
 #include "startup/User.h"
 #include "startup/timegrid.h"
@@ -74,10 +75,7 @@ void BM_BuildMonth_Program(benchmark::State& state) {
     }
 }
 
-QString text_column(sqlite3_stmt* stmt, int i) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                             sqlite3_column_bytes(stmt, i));
-}
+using benchsupport::text_column;
 
 void BM_BuildMonth_Floor(benchmark::State& state) {
     sqlite3* db = data().db->handle();

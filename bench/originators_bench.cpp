@@ -4,6 +4,7 @@
 // entries of the user, 500 local originator names and 50 filter rows of the user.
 #include "platform/forms.h"
 #include "ratio_reporter.h"
+#include "sqlitetext.h"
 #include "startup/User.h"
 #include "store/database.h"
 #include "store/delivered.h"
@@ -61,10 +62,7 @@ Data& data() {
     return d;
 }
 
-QString text_column(sqlite3_stmt* stmt, int i) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                             sqlite3_column_bytes(stmt, i));
-}
+using benchsupport::text_column;
 
 void BM_Originators_Program(benchmark::State& state) {
     data();

@@ -4,6 +4,7 @@
 // each with a fax number.
 #include "platform/forms.h"
 #include "ratio_reporter.h"
+#include "sqlitetext.h"
 #include "schedules/frmfaxbook.h"
 #include "startup/User.h"
 #include "startup/booksuffix.h"
@@ -51,10 +52,7 @@ Data& data() {
     return d;
 }
 
-QString text_column(sqlite3_stmt* stmt, int i) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                             sqlite3_column_bytes(stmt, i));
-}
+using benchsupport::text_column;
 
 void BM_OpenPicker_Program(benchmark::State& state) {
     data();
