@@ -1,5 +1,6 @@
 #include "startup/basCommon.h"
 #include "platform/error.h"
+#include "platform/speech.h"
 #include "platform/ui.h"
 #include "store/recordset.h"
 #include <QDateTime>
@@ -78,3 +79,54 @@ void report_unhandled(const std::exception& e) {
     ui::msg_box(QString::number(info.number) + ": " + info.text, QMessageBox::Ok,
                 QMessageBox::Critical);
 }
+
+namespace basCommon {
+
+namespace {
+
+const QString tts_failed =
+    QStringLiteral("Unable to test your TTS settings.  Please check your audio hardware.");
+bool tts_open_refused = false;
+
+} // namespace
+
+void TTS_OPEN() {
+    // The record the engine is opened with; its values mean nothing to this engine.
+    struct {
+        qint32 a = -1;
+        qint16 b = 0;
+        qint16 c = 1;
+    } tts_open_params;
+    (void)tts_open_params;
+    tts_open_refused = speech::open(tts_handle) != 0;
+    // The engine that cannot start is logged; the program goes on without speech.
+    if (tts_open_refused) log_error("could not initialize TTS ENGINE", 0, "");
+}
+
+void tts_test(const QString& text) {
+    TTS_OPEN();
+    if (tts_open_refused) {
+        ui::msg_box(tts_failed);
+        return;
+    }
+    try {
+        speech::set_voice(tts_handle, tts_voice);
+        speech::set_speed(tts_handle, tts_speed);
+        speech::set_pitch(tts_handle, tts_pitch);
+        speech::set_volume(tts_handle, tts_volume);
+        ui::do_events();
+        speech::speak(tts_handle, text);
+    } catch (...) {
+        speech::close(tts_handle);
+        ui::msg_box(tts_failed);
+        return;
+    }
+    ui::msg_box("Speaking message.  Click any time to cancel.");
+    speech::close(tts_handle);
+}
+
+QVariant null_to_empty(const QVariant& value) {
+    return value.isValid() && !value.isNull() ? value : QVariant(QString());
+}
+
+} // namespace basCommon

@@ -3,6 +3,7 @@
 // speech settings handed to a spoken test.
 #include "store/database.h"
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -23,6 +24,14 @@ inline long tts_handle = 0;
 // most one decimal point (at least one digit), and an optional exponent (e or E, an optional
 // sign, digits). Nothing else passes.
 bool is_numeric(const QString& text);
+
+// Opens the speech engine into tts_handle. A refusal is logged; the caller goes on.
+void TTS_OPEN();
+// Speaks `text` with the speech settings while the speaking box is up; closing the box stops it.
+// Without an engine or a sound output the user is told so instead.
+void tts_test(const QString& text);
+// A Null (invalid) value reads as the empty text; any other value is returned unchanged.
+QVariant null_to_empty(const QVariant& value);
 
 } // namespace basCommon
 
