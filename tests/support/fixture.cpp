@@ -1,5 +1,7 @@
 #include "support/fixture.h"
 #include "store/database.h"
+#include "platform/wave.h"
+#include <cmath>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -9,15 +11,26 @@ TempInstall::TempInstall(int product_no, std::vector<store::UserSpec> users, boo
     QDir root(dir_.path());
     root.mkpath("data");
     root.mkpath("prompts");
-    // A tiny wave file stands in for the greeting template.
-    QFile greeting(prompts() + "/greeting.wav");
-    if (greeting.open(QIODevice::WriteOnly)) greeting.write("RIFF\0\0\0\0WAVE", 12);
+    wave::write_file(prompts() + "/greeting.wav", template_greeting());
     if (with_data) store::create_data_file(data_path(), product_no, users);
     // Fictitious support endpoints of the installation.
     QFile settings(dir_.path() + "/notavo-install.ini");
     if (settings.open(QIODevice::WriteOnly)) settings.write(install_settings_text);
     old_cwd_ = QDir::currentPath();
     QDir::setCurrent(dir_.path());
+}
+
+wave::Sound TempInstall::template_greeting() {
+    // Half a second of a quiet 300 Hz tone: 8 kHz, 16-bit, mono, as delivered templates are.
+    wave::Sound s;
+    s.sample_rate = 8000;
+    s.channels = 1;
+    s.bits = 16;
+    s.data.resize(8000);
+    auto* samples = reinterpret_cast<qint16*>(s.data.data());
+    for (int i = 0; i < 4000; ++i)
+        samples[i] = qint16(std::lround(2000 * std::sin(2 * M_PI * 300 * i / 8000.0)));
+    return s;
 }
 
 TempInstall::~TempInstall() {

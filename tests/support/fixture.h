@@ -2,6 +2,7 @@
 // A temporary installation folder: data/notavo.mdb made fresh for an edition (with or without
 // users), a prompts folder beside data/ holding the greeting template, and the working
 // folder set to it for the test's lifetime.
+#include "platform/wave.h"
 #include "store/delivered.h"
 #include <QDir>
 #include <QString>
@@ -29,6 +30,8 @@ class TempInstall {
     QString folder() const { return dir_.path(); }
     QString data_path() const { return dir_.path() + "/data/notavo.mdb"; }
     QString prompts() const { return dir_.path() + "/prompts"; }
+    // The sound of the greeting template every installation folder gets.
+    static wave::Sound template_greeting();
 
     // Plain SQL on the data file, for checking what reached it.
     QVariant scalar(const QString& sql, const QVariantList& params = {}) const;
