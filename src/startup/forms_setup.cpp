@@ -11,6 +11,8 @@
 #include "schedules/frmintervals.h"
 #include "settings/settingsforms.h"
 #include "wizard/wizardforms.h"
+#include "wizard/frmttstest.h"
+#include "wizard/frmvoicemail.h"
 
 void register_forms() {
     register_install_forms();
@@ -21,10 +23,11 @@ void register_forms() {
     register_wizard_forms();
     forms::register_factory("unimsg", [] { return new unimsg; });
     register_settings_forms();
-    forms::register_placeholder("frmvoicemail", "The greeting recorder");
+    forms::register_factory("frmvoicemail", [] { return new frmvoicemail(); });
     forms::register_factory("frmemailsch", [] { return new frmemailsch; });
     forms::register_factory("techsupportbox", [] { return new techsupportbox; });
     forms::register_factory("frmfaxtech", [] { return new frmfaxtech; });
-    forms::register_placeholder("frmttstest", "The speech test");
+    forms::register_factory("frmttstest", [] { return new frmttstest(); });
     forms::register_factory("frmintervals", [] { return new frmintervals; });
+    forms::register_factory("frmttstest", [] { return new frmttstest(); });
 }
