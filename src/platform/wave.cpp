@@ -240,13 +240,13 @@ void MMControl::end_playing() {
     output_.reset();
 }
 
-void MMControl::record() {
-    if (mode_ == NotOpen) throw device_error("The wave device is not open.");
+void MMControl::record(const std::optional<Sound>& like) {
+    if (mode_ == NotOpen && !like) throw device_error("The wave device is not open.");
     end_recording();
     end_playing();
     const QAudioDevice device = QMediaDevices::defaultAudioInput();
     if (device.isNull()) throw device_error("There is no sound input.");
-    Sound fresh = sound_;
+    Sound fresh = like ? *like : sound_;
     fresh.data.clear();
     auto source = std::make_unique<QAudioSource>(device, audio_format(fresh));
     QIODevice* input = source->start();
@@ -260,8 +260,8 @@ void MMControl::record() {
 }
 
 void MMControl::play() {
-    if (mode_ == NotOpen) throw device_error("The wave device is not open.");
     if (mode_ == Recording) return;
+    if (mode_ == NotOpen && !take_) throw device_error("The wave device is not open.");
     end_playing();
     const Sound& what = take_ ? *take_ : sound_;
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
@@ -287,7 +287,7 @@ void MMControl::play() {
 void MMControl::stop() {
     end_recording();
     end_playing();
-    if (mode_ != NotOpen) set_mode(Stopped);
+    if (mode_ == Recording || mode_ == Playing) set_mode(Stopped);
 }
 
 void MMControl::prev() {
@@ -304,6 +304,7 @@ void MMControl::save() {
         throw AppError(err::General, "The wave file could not be written.");
     sound_ = *take_;
     take_.reset();
+    if (mode_ == NotOpen) set_mode(Stopped);
 }
 
 } // namespace wave

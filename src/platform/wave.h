@@ -49,7 +49,9 @@ class MMControl : public QWidget {
 
     void open();   // reads FileName
     void close();  // stops and forgets the file and any take
-    void record(); // a new take in the file's format
+    // A new take in the format of `like` (the open file's when none is given); with a format
+    // given the device need not be open, and the take is saved to FileName.
+    void record(const std::optional<Sound>& like = std::nullopt);
     void play();   // the take when there is one, else the file
     void stop();
     void prev(); // back to the start: ends a recording or playback

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace greeting {
 
@@ -23,6 +24,26 @@ QString file_name(const QString& id) {
     for (QChar c : id)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return {};
     return id.left(3) + QStringLiteral("00000.wav");
+}
+
+QString path_of(const QString& id) {
+    const QString name = file_name(id);
+    return name.isEmpty() ? QString() : QDir(prompts_folder()).filePath(name);
+}
+
+bool FileExists(const QString& sfilename) {
+    const QFileInfo info(sfilename);
+    return info.isFile() && info.size() > 0;
+}
+
+void copy_template_to(const QString& target) {
+    QFile source(template_path());
+    if (!source.open(QIODevice::ReadOnly))
+        throw AppError(err::FileNotFound, QStringLiteral("File not found: ") + template_path());
+    const QByteArray bytes = source.readAll();
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        throw AppError(err::General, QStringLiteral("The greeting template could not be copied."));
 }
 
 bool owned_by_others(Database& db, const QString& id) {
@@ -44,10 +65,7 @@ NewGreeting give_new_user_greeting(const QString& id) {
         throw AppError(err::FileNotFound, QStringLiteral("File not found: ") + source);
     const QString target = QDir(prompts_folder()).filePath(name);
     // A leftover file nobody owns is replaced, as the template copy always did.
-    if (QFileInfo::exists(target) && !QFile::remove(target))
-        throw AppError(err::General, QStringLiteral("The greeting file could not be replaced."));
-    if (!QFile::copy(source, target))
-        throw AppError(err::General, QStringLiteral("The greeting template could not be copied."));
+    copy_template_to(target);
     QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
     return NewGreeting::Copied;
 }

@@ -14,6 +14,14 @@ QString template_path();
 // not all digits 0-9, which names no file.
 QString file_name(const QString& id);
 
+// The full path of the greeting file the id names (empty for an id that names none).
+QString path_of(const QString& id);
+// True exactly when the file exists and holds at least one byte; never fails.
+bool FileExists(const QString& sfilename);
+// Copies the template to `target` beside it first and renames it over the old file, so a
+// failed copy keeps the old one. Throws AppError when the template is missing or the copy fails.
+void copy_template_to(const QString& target);
+
 // Another user already owns the greeting file the id names: an id with the same first three
 // characters, or a recorded greeting of that name.
 bool owned_by_others(Database& db, const QString& id);
