@@ -7,6 +7,7 @@
 #include "startup/User.h"
 #include "startup/basCommon.h"
 #include "store/datasource.h"
+#include "store/voices.h"
 #include "wizard/pictures.h"
 #include <QComboBox>
 #include <QGroupBox>
@@ -31,12 +32,6 @@ QSlider* slider(QWidget* parent, const char* name, int low, int high) {
 }
 
 } // namespace
-
-const QStringList& voice_names() {
-    static const QStringList names{"Peter", "Sidney", "Eddie", "Douglas", "Biff",
-                                   "Amos",  "Melvin", "Alex",  "Wanda",   "Julia"};
-    return names;
-}
 
 frmttstest::frmttstest() {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -140,7 +135,8 @@ void frmttstest::Form_Load() {
         dattts->refresh();
     });
     trap([&] {
-        combovoicenames->addItems(voice_names());
+        for (const QString& name : store::voice_names())
+            combovoicenames->addItem(name);
         combovoicenames->setCurrentIndex(-1); // no voice until one is read
     });
     trap([&] {

@@ -61,6 +61,3 @@ class frmttstest : public QDialog, public FormBase {
     std::array<bool, 3> moved_{};
     bool loading_ = false;
 };
-
-// The ten voices, by the number that people.voicetypeid stores.
-const QStringList& voice_names();
