@@ -1,3 +1,4 @@
+#include "wizard/ownrow.h"
 #include "wizard/frmttstest.h"
 #include "personal/setup.h"
 #include "platform/events.h"
@@ -128,11 +129,7 @@ void frmttstest::Form_Load() {
         if (auto* main = forms::if_loaded<setup>()) ui::place_at_offset(this, main, 500, 300);
     });
     trap([&] {
-        // The user's own row, by id: names may be shared.
-        dattts->DatabaseName = User::data_path;
-        dattts->RecordSource = "select * from people where id = ?";
-        dattts->Parameters = {User::cur_user_id};
-        dattts->refresh();
+        open_own_row(dattts);
     });
     trap([&] {
         for (const QString& name : store::voice_names())

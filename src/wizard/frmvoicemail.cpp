@@ -1,3 +1,4 @@
+#include "wizard/ownrow.h"
 #include "wizard/frmvoicemail.h"
 #include "personal/setup.h"
 #include "platform/help.h"
@@ -52,11 +53,7 @@ frmvoicemail::frmvoicemail() {
 void frmvoicemail::Form_Load() {
     Trap trap = Trap::silent();
     trap([&] {
-        // The user's own row, by id: names may be shared.
-        Data1->DatabaseName = User::data_path;
-        Data1->RecordSource = "select * from people where id = ?";
-        Data1->Parameters = {User::cur_user_id};
-        Data1->refresh();
+        open_own_row(Data1);
     });
     trap([&] {
         if (auto* main = forms::if_loaded<setup>()) ui::place_at_offset(this, main, 500, 300);
