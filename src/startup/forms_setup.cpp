@@ -29,5 +29,4 @@ void register_forms() {
     forms::register_factory("frmfaxtech", [] { return new frmfaxtech; });
     forms::register_factory("frmttstest", [] { return new frmttstest(); });
     forms::register_factory("frmintervals", [] { return new frmintervals; });
-    forms::register_factory("frmttstest", [] { return new frmttstest(); });
 }
