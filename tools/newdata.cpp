@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <cstdio>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -31,6 +32,9 @@ void print_error(const QString& text) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The data file and the folders made for it are the account's own (0600, 0700): the data
+    // folder's permissions are what protects the file.
+    ::umask(077);
     std::vector<QString> args;
     for (int i = 1; i < argc; ++i)
         args.push_back(QString::fromLocal8Bit(argv[i]));

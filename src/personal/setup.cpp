@@ -461,9 +461,9 @@ void setup::Form_Load() {
         resize(twips_to_px(w), height());
     });
     trap([&] {
-        // A window closed maximised reports the room it took, the work area.
-        const QSize work_area = screen()->availableGeometry().size();
-        if (height() >= work_area.height() && width() >= work_area.width()) maximise = true;
+        // At least the whole screen's height and width, not only its work area's.
+        const QSize whole = screen()->geometry().size();
+        if (height() >= whole.height() && width() >= whole.width()) maximise = true;
     });
     trap([&] {
         int left = read("Left");

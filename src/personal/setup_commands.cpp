@@ -17,22 +17,49 @@ const QString help_file = QStringLiteral("user.hlp");
 
 // Sets onhold on each of the user's rows of a query; a row that fails is logged and the
 // others are still stored.
-void set_onhold(Trap& trap, const QString& query, bool onhold, bool row_required = false) {
+const QString switch_label = QStringLiteral("setup_toolbar1_buttonclick ");
+
+// One run of the schedule switch: rows stored, rows not stored, and whether the data file
+// stayed locked (the run ends there rather than wait the lock out again for every row left).
+struct SwitchRun {
+    int stored = 0;
+    int failed = 0;
+    bool locked = false;
+
+    void failure(const std::exception& e, bool counts = true) {
+        const ErrorInfo info = error_info(e);
+        log_error(switch_label, info.number, info.text);
+        if (info.number == err::Locked) locked = true;
+        if (counts) ++failed;
+    }
+};
+
+// Each row is stored by itself, so that the rows already stored keep their new flag whatever
+// happens to the rest. A missing required row is logged but is no schedule left unswitched.
+void set_onhold(SwitchRun& run, const QString& query, bool onhold, bool row_required = false) {
+    if (run.locked) return;
     std::unique_ptr<Recordset> rs;
-    if (!trap([&] {
-            rs = std::make_unique<Recordset>(User::data_path, query,
-                                             QVariantList{User::cur_user_id});
-            if (row_required && rs->at_end())
-                throw AppError(err::NoCurrentRecord, "No current record.");
-        }))
-        return;
-    while (!rs->at_end()) {
-        trap([&] {
-            rs->edit();
-            rs->set("onhold", onhold);
-            rs->update();
-        });
-        if (!trap([&] { rs->move_next(); })) break;
+    try {
+        rs = std::make_unique<Recordset>(User::data_path, query, QVariantList{User::cur_user_id});
+        if (row_required && rs->at_end()) {
+            run.failure(AppError(err::NoCurrentRecord, "No current record."), false);
+            return;
+        }
+        while (!rs->at_end()) {
+            try {
+                rs->edit();
+                rs->set("onhold", onhold);
+                rs->update_or_cancel();
+                ++run.stored;
+            } catch (const std::exception& e) {
+                run.failure(e);
+                if (run.locked) return;
+            }
+            rs->move_next();
+        }
+    } catch (const std::exception& e) {
+        // The walk stops at its first failing open or move.
+        run.failure(e);
     }
 }
 
@@ -91,23 +118,32 @@ void setup::Toolbar1_ButtonClick(int position) {
 
 // The toolbar's switch writes the flags at once; the display changes first.
 void setup::switch_schedules(bool on) {
-    Trap trap("setup_toolbar1_buttonclick ");
+    Trap trap(switch_label);
+    const bool was_on = schedule_on();
     trap([&] { set_schedule_on(on); });
-    std::unique_ptr<Transaction> batch;
-    trap([&] {
-        if (basCommon::app_db) batch = std::make_unique<Transaction>(*basCommon::app_db);
-    });
-    if (!on) {
-        set_onhold(trap, "select * from SchInterval where peopleid = ? order by id", true);
-        // The download schedule stays off hold.
-        set_onhold(trap, "select * from SchInterval where peopleid = ? and schID = -1", false,
-                   true);
-        set_onhold(trap, "select * from SchOnce where peopleid = ? order by id", true);
-    } else {
-        set_onhold(trap, "select * from SchInterval where peopleid = ? order by id", false);
-        set_onhold(trap, "select * from SchOnce where peopleid = ? order by id", false);
+    SwitchRun run;
+    {
+        ui::WaitCursor wait;
+        if (!on) {
+            set_onhold(run, "select * from SchInterval where peopleid = ? order by id", true);
+            // The download schedule stays off hold.
+            set_onhold(run, "select * from SchInterval where peopleid = ? and schID = -1", false,
+                       true);
+            set_onhold(run, "select * from SchOnce where peopleid = ? order by id", true);
+        } else {
+            set_onhold(run, "select * from SchInterval where peopleid = ? order by id", false);
+            set_onhold(run, "select * from SchOnce where peopleid = ? order by id", false);
+        }
     }
-    if (batch) trap([&] { batch->commit(); });
+    if (run.failed == 0) return;
+    trap([&] {
+        ui::msg_box(QStringLiteral("Some of your schedules could not be switched %1.  Please try "
+                                   "again.")
+                        .arg(on ? "ON" : "OFF"),
+                    QMessageBox::Ok, QMessageBox::Warning);
+    });
+    // With no row switched, the display goes back to what the rows still hold.
+    if (run.stored == 0) trap([&] { set_schedule_on(was_on); });
 }
 
 // The menu's switch changes the display only; closing the window stores it.

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace {
@@ -114,6 +115,13 @@ void setup::connect_filters() {
     Grid1->horizontalHeader()->setStretchLastSection(true);
     connect(Grid1, &QTableWidget::itemSelectionChanged, this, [this] {
         if (!quiet_grid_) Grid1_SelChange();
+    });
+    // The current cell is parked in the empty third column, and a view scrolls to its current
+    // cell: while the two columns fit, the grid stays at its left edge so they stay in view.
+    connect(Grid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int at) {
+        const int columns = Grid1->columnWidth(0) + Grid1->columnWidth(1);
+        if (at != 0 && columns <= Grid1->viewport()->width())
+            Grid1->horizontalScrollBar()->setValue(0);
     });
     // The row under the pointer is the current row when the double-click's handler runs.
     connect(Grid1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {

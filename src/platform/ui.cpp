@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -134,6 +135,19 @@ bool any_window_showing() {
             w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup)
             return true;
     return false;
+}
+
+void show_busy_until_idle() {
+    static bool showing = false;
+    if (showing || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    showing = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The window system is told now; the loop is blocked until the wait ends.
+    QGuiApplication::sync();
+    QTimer::singleShot(0, qApp, [] {
+        QApplication::restoreOverrideCursor();
+        showing = false;
+    });
 }
 
 void do_events() {

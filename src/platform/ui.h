@@ -44,6 +44,10 @@ ModalHook modal_hook();
 // True while a top-level window of the program is on screen.
 bool any_window_showing();
 
+// Shows the hourglass pointer at once, until the program next waits for events: for a wait
+// that blocks the event loop (a store waiting out another program's lock).
+void show_busy_until_idle();
+
 // Yields to pending window events (DoEvents).
 void do_events();
 

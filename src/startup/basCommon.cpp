@@ -4,10 +4,55 @@
 #include "platform/ui.h"
 #include "store/recordset.h"
 #include <QDateTime>
+#include <deque>
 
 ErrorInfo error_info(const std::exception& e) {
     if (auto app = dynamic_cast<const AppError*>(&e)) return {app->number(), app->text()};
     return {err::General, QString::fromLocal8Bit(e.what())};
+}
+
+namespace {
+
+struct ErrorRow {
+    QDateTime when;
+    QString label;
+    int number;
+    QString text;
+};
+
+// Rows the data file did not take (the server held it), written with the next row that goes
+// through; the oldest go first when there are too many.
+std::deque<ErrorRow>& unwritten() {
+    static std::deque<ErrorRow> rows;
+    // Kept for the data file they belong to only.
+    static std::weak_ptr<Database> owner;
+    if (owner.lock() != basCommon::app_db) {
+        rows.clear();
+        owner = basCommon::app_db;
+    }
+    return rows;
+}
+constexpr std::size_t max_unwritten = 100;
+// A failed store has already waited out the lock: the logger does not wait it out again.
+constexpr int logger_wait_ms = 200;
+
+class ShortWait {
+  public:
+    ShortWait(Database& db, int ms) : db_(db), was_(db.busy_timeout()) { db.set_busy_timeout(ms); }
+    ~ShortWait() { db_.set_busy_timeout(was_); }
+    ShortWait(const ShortWait&) = delete;
+    ShortWait& operator=(const ShortWait&) = delete;
+
+  private:
+    Database& db_;
+    int was_;
+};
+
+} // namespace
+
+std::size_t unwritten_error_rows() {
+    if (!basCommon::app_db) return 0;
+    return unwritten().size();
 }
 
 void log_error(const QString& label, int number, const QString& text) {
@@ -15,13 +60,21 @@ void log_error(const QString& label, int number, const QString& text) {
     try {
         auto db = basCommon::app_db;
         if (!db) return;
+        auto& rows = unwritten();
+        rows.push_back({QDateTime::currentDateTime(), label, number, text});
+        if (rows.size() > max_unwritten) rows.pop_front();
+        ShortWait wait(*db, logger_wait_ms);
         Recordset rs(db, "Select * From zError");
-        rs.add_new();
-        rs.set("errdate", QDateTime::currentDateTime());
-        rs.set("errFunction", label);
-        rs.set("ErrErr", number);
-        rs.set("errError", text);
-        rs.update();
+        while (!rows.empty()) {
+            const ErrorRow& row = rows.front();
+            rs.add_new();
+            rs.set("errdate", row.when);
+            rs.set("errFunction", row.label);
+            rs.set("ErrErr", row.number);
+            rs.set("errError", row.text);
+            rs.update_or_cancel();
+            rows.pop_front();
+        }
         rs.close();
     } catch (...) {
     }

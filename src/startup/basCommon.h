@@ -4,6 +4,7 @@
 #include "store/database.h"
 #include <QString>
 #include <QVariant>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -39,6 +40,9 @@ QVariant null_to_empty(const QVariant& value);
 // then yields to pending window events. Never fails towards its caller; with no data file
 // open it writes nothing.
 void log_error(const QString& label, int number, const QString& text);
+// The rows log_error keeps in memory because the data file did not take them (another program
+// held it); they are written with the next row that goes through.
+std::size_t unwritten_error_rows();
 // Some callers pass a fourth value, which is ignored.
 template <class T> void log_error(const QString& label, int number, const QString& text, const T&) {
     log_error(label, number, text);

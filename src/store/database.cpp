@@ -1,9 +1,11 @@
 #include "store/database.h"
 #include "platform/error.h"
+#include "platform/ui.h"
 #include "store/convert.h"
 #include "store/query.h"
 #include "store/recordset.h"
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
@@ -74,7 +76,7 @@ std::shared_ptr<Database> Database::open(const QString& path) {
         throw AppError(err::CouldNotOpen, QStringLiteral("Couldn't open '%1'.").arg(path));
     }
     std::shared_ptr<Database> db(new Database(path, handle));
-    sqlite3_busy_timeout(handle, busy_timeout_ms);
+    sqlite3_busy_handler(handle, &Database::wait_while_busy, db.get());
     // Any statement on a file that is not a database fails with NOTADB, mapped to 3343.
     db->scalar("PRAGMA journal_mode=WAL");
     db->exec("PRAGMA synchronous=FULL");
@@ -83,7 +85,23 @@ std::shared_ptr<Database> Database::open(const QString& path) {
     return db;
 }
 
-Database::Database(const QString& path, sqlite3* db) : path_(path), db_(db) {}
+Database::Database(const QString& path, sqlite3* db)
+    : path_(path), db_(db), busy_timeout_ms_(busy_timeout_ms) {}
+
+// Waits in short steps for a lock the server holds, with the busy pointer showing so that a
+// window waiting out the lock does not look hung.
+int Database::wait_while_busy(void* self, int count) {
+    auto* db = static_cast<Database*>(self);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (count == 0) {
+        db->busy_since_ms_ = now;
+        ui::show_busy_until_idle();
+    }
+    const qint64 left = db->busy_timeout_ms_ - (now - db->busy_since_ms_);
+    if (left <= 0) return 0;
+    sqlite3_sleep(int(std::min<qint64>(left, 20)));
+    return 1;
+}
 
 bool Database::read_only() const {
     return sqlite3_db_readonly(db_, "main") == 1;

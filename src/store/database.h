@@ -29,6 +29,9 @@ class Database : public std::enable_shared_from_this<Database> {
     Database& operator=(const Database&) = delete;
 
     const QString& path() const { return path_; }
+    // How long a statement waits for a lock another program holds before it fails (5 s).
+    int busy_timeout() const { return busy_timeout_ms_; }
+    void set_busy_timeout(int ms) { busy_timeout_ms_ = ms; }
     // True when SQLite could open the file for reading only (this account may not write it).
     bool read_only() const;
     sqlite3* handle() const { return db_; }
@@ -81,8 +84,12 @@ class Database : public std::enable_shared_from_this<Database> {
     };
     const TableInfo& table_info(const QString& table);
 
+    static int wait_while_busy(void* self, int count);
+
     QString path_;
     sqlite3* db_ = nullptr;
+    int busy_timeout_ms_;
+    qint64 busy_since_ms_ = 0;
     // Lower-case table name; entries are refreshed in place, so columns() stays valid.
     std::unordered_map<QString, std::unique_ptr<TableInfo>> tables_;
     QMultiHash<QString, sqlite3_stmt*> idle_stmts_; // by SQL text

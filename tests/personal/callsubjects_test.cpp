@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace testsupport;
 using namespace filtertest;
@@ -375,4 +378,26 @@ TEST_F(CallSubjectsTest, RowsOfOneFoldedTextAreEditedAndDeletedByTheirOwnRecord)
                 [&](frmcallsubjects& d) { enter(d, "Zorn!", "03"); });
     with_dialog([&] { double_click(main, 1); }, [&](frmcallsubjects& d) { enter(d, "Wut", "03"); });
     EXPECT_EQ(stored_rows(), (std::vector<Row>{{"Zorn", "02"}, {"Wut", "03"}}));
+}
+
+TEST_F(CallSubjectsTest, AClickOnARowKeepsBothColumnsInView) {
+    add_call_subject("Call me", "01");
+    add_call_subject("Late", "02");
+    setup& main = opened();
+    main.usertab->setCurrentIndex(2);
+    ASSERT_TRUE(show_and_activate(&main));
+    const QRect cell = main.Grid1->visualItemRect(main.Grid1->item(1, 0));
+    QTest::mouseClick(main.Grid1->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(main.Grid1->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(main.Grid1->visualItemRect(main.Grid1->item(1, 0)).left(), 0);
+    // A double-click aimed at the subject opens it.
+    with_dialog(
+        [&] {
+            QTest::mouseDClick(main.Grid1->viewport(), Qt::LeftButton, {},
+                               main.Grid1->visualItemRect(main.Grid1->item(1, 0)).center());
+        },
+        [](frmcallsubjects& d) {
+            EXPECT_EQ(d.txtsubject->text(), "Late");
+            click(d.cancelbutton);
+        });
 }

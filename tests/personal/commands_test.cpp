@@ -10,10 +10,12 @@
 #include "support/session.h"
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextBrowser>
 #include <optional>
+#include <sqlite3.h>
 
 using namespace testsupport;
 
@@ -214,4 +216,49 @@ TEST_F(CommandsTest, ShortcutsWorkFromTheWindow) {
     }
     MessageBoxScript boxes; // switch ON: no question
     EXPECT_THROW(QTest::keyClick(&w, Qt::Key_X, Qt::ControlModifier), program::ProgramEnded);
+}
+
+TEST_F(CommandsTest, ARowTheDataFileRefusesIsToldAndTheRowsStoredKeepTheirFlag) {
+    const qint64 refused = install
+                               ->scalar("select max(id) from SchInterval where peopleid = "
+                                        "'101' and schID <> -1")
+                               .toLongLong();
+    install->exec(QString("create trigger refuse_one before update on SchInterval when old.id = "
+                          "%1 begin select raise(abort, 'refused'); end")
+                      .arg(refused));
+    auto& w = main();
+    MessageBoxScript boxes;
+    boxes.expect("Some of your schedules could not be switched OFF.");
+    w.Toolbar1_ButtonClick(1);
+    EXPECT_TRUE(boxes.done());
+    EXPECT_EQ(held("SchInterval"), 9);
+    EXPECT_EQ(held("SchOnce"), 2);
+    EXPECT_FALSE(w.schedule_on());
+    EXPECT_EQ(install->count("select * from zError where errFunction = ?",
+                             {"setup_toolbar1_buttonclick "}),
+              1);
+}
+
+TEST_F(CommandsTest, AFileThatStaysLockedEndsTheSwitchAtItsFirstRowAndIsTold) {
+    auto& w = main();
+    basCommon::app_db->set_busy_timeout(200);
+    sqlite3* other = nullptr;
+    sqlite3_open(QFile::encodeName(install->data_path()).constData(), &other);
+    sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    MessageBoxScript boxes;
+    boxes.expect("Some of your schedules could not be switched OFF.");
+    w.Toolbar1_ButtonClick(1);
+    EXPECT_TRUE(boxes.done());
+    // Nothing was switched, so the display shows the schedule as it is stored.
+    EXPECT_TRUE(w.schedule_on());
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    basCommon::app_db->set_busy_timeout(5000);
+    EXPECT_EQ(held("SchInterval"), 0);
+    // One failure only: the run did not wait again for each row left. Its row is written with
+    // the next one that goes through.
+    log_error("next ", 0, "");
+    EXPECT_EQ(install->count("select * from zError where errFunction = ?",
+                             {"setup_toolbar1_buttonclick "}),
+              1);
 }

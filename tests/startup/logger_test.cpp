@@ -2,7 +2,12 @@
 #include "startup/basCommon.h"
 #include "support/fixture.h"
 #include "support/session.h"
+#include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+#include <sqlite3.h>
 
 using testsupport::TempInstall;
 
@@ -71,4 +76,72 @@ TEST_F(LoggerTest, NeverFailsTowardsItsCaller) {
     Trap trap("setup_form_load ");
     trap([] { throw std::runtime_error("bad thing"); });
     EXPECT_EQ(install.count("select * from zError where errError = 'bad thing'"), 1);
+}
+
+namespace {
+
+// Another program (a second connection) holding the data file's write lock.
+class HeldLock {
+  public:
+    explicit HeldLock(const QString& path) {
+        sqlite3_open(QFile::encodeName(path).constData(), &db_);
+        sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    ~HeldLock() { release(); }
+    void release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(LoggerTest, UnderALockTheRowWaitsBrieflyAndIsWrittenWithTheNextOne) {
+    TempInstall install;
+    basCommon::app_db = Database::open(install.data_path());
+    HeldLock lock(install.data_path());
+    QElapsedTimer waited;
+    waited.start();
+    log_error("first ", 3218, "Could not update; currently locked.");
+    // Well under the stores' own wait: a failed store is not frozen twice.
+    EXPECT_LT(waited.elapsed(), basCommon::app_db->busy_timeout() / 2);
+    EXPECT_EQ(unwritten_error_rows(), 1u);
+    lock.release();
+    EXPECT_EQ(install.count("select * from zError"), 0);
+
+    log_error("second ", 3021, "No current record.");
+    EXPECT_EQ(unwritten_error_rows(), 0u);
+    ASSERT_EQ(install.count("select * from zError"), 2);
+    EXPECT_EQ(install.scalar("select errFunction from zError order by rowid limit 1").toString(),
+              "first ");
+    // The stores' own wait is back as it was.
+    EXPECT_EQ(basCommon::app_db->busy_timeout(), 5000);
+}
+
+TEST_F(LoggerTest, AStoreWaitingOutALockShowsTheBusyPointerUntilTheLoopRuns) {
+    TempInstall install;
+    auto db = Database::open(install.data_path());
+    db->set_busy_timeout(100);
+    HeldLock lock(install.data_path());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_THROW(db->exec("insert into zError (errFunction) values ('x')"), AppError);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    db->set_busy_timeout(5000);
+}
+
+TEST_F(LoggerTest, LoggingYieldsToPendingWindowEvents) {
+    TempInstall install;
+    basCommon::app_db = Database::open(install.data_path());
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    log_error("setup_form_load ", 3021, "No current record.");
+    EXPECT_TRUE(ran);
 }

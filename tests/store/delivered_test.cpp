@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <sys/stat.h>
 
 using storetest::DataDir;
 using storetest::error_number;
@@ -120,6 +121,21 @@ ToolRun newdata(const QStringList& args) {
 }
 
 } // namespace
+
+TEST(DataFileMaker, TheFileAndTheFoldersItMakesAreTheAccountsOwn) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/demo/data/notavo.mdb";
+    ToolRun made = newdata({path, "--product", "100", "--user", "Ann", "101", "0007"});
+    ASSERT_EQ(made.code, 0) << made.output.toStdString();
+    const auto mode = [](const QString& p) {
+        struct stat st {};
+        ::stat(QFile::encodeName(p).constData(), &st);
+        return st.st_mode & 0777;
+    };
+    EXPECT_EQ(mode(path), 0600u);
+    EXPECT_EQ(mode(dir.path() + "/demo/data"), 0700u);
+    EXPECT_EQ(mode(dir.path() + "/demo"), 0700u);
+}
 
 TEST(DataFileMaker, MakesTheFolderAndTheFileAndNeverOverwrites) {
     QTemporaryDir dir;

@@ -1,7 +1,8 @@
-// Every test binary runs with a QApplication on the offscreen platform, a settings folder of
-// its own, and the message-box and modal hooks failing on anything a test did not expect.
+// Every test binary runs with the program's application object on the offscreen platform, a
+// settings folder of its own, and the message-box and modal hooks failing on anything a test did
+// not expect.
+#include "app/application.h"
 #include "support/hooks.h"
-#include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@ int main(int argc, char** argv) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
+    // The program's own application object, so that its failure guard is the one tested.
+    NotavoApplication app(argc, argv);
     testsupport::install_strict_hooks();
     return RUN_ALL_TESTS();
 }
