@@ -21,3 +21,19 @@ build() {
     cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$root/build" -j"$(nproc)"
 }
+
+# The sanitizers' settings, for the build (its test discovery runs the test programs) and the
+# run alike. Leak detection is off for now: the tests end the program by throwing through Qt's
+# event handling (program::set_end_hook), and Qt's frames, built without exception support,
+# leave the events and windows on their way unfreed, so every such test would report a leak.
+export_sanitizer_env() {
+    export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+}
+
+# A Debug build at -O1: the checks find the same faults, and it builds and runs faster.
+build_sanitized() {
+    cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+        -DNOTAVO_SANITIZE=ON >/dev/null
+    cmake --build "$root/build-asan" -j"$(nproc)"
+}
