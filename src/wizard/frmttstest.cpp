@@ -1,4 +1,3 @@
-#include "wizard/ownrow.h"
 #include "wizard/frmttstest.h"
 #include "personal/setup.h"
 #include "platform/events.h"
@@ -9,6 +8,7 @@
 #include "startup/basCommon.h"
 #include "store/datasource.h"
 #include "store/voices.h"
+#include "wizard/ownrow.h"
 #include "wizard/pictures.h"
 #include <QComboBox>
 #include <QGroupBox>
@@ -128,9 +128,7 @@ void frmttstest::Form_Load() {
     trap([&] {
         if (auto* main = forms::if_loaded<setup>()) ui::place_at_offset(this, main, 500, 300);
     });
-    trap([&] {
-        open_own_row(dattts);
-    });
+    trap([&] { open_own_row(dattts); });
     trap([&] {
         for (const QString& name : store::voice_names())
             combovoicenames->addItem(name);

@@ -1,4 +1,3 @@
-#include "wizard/ownrow.h"
 #include "wizard/frmvoicemail.h"
 #include "personal/setup.h"
 #include "platform/help.h"
@@ -9,6 +8,7 @@
 #include "startup/greeting.h"
 #include "store/datasource.h"
 #include "wizard/greetingrecorder.h"
+#include "wizard/ownrow.h"
 #include <QLabel>
 #include <QPushButton>
 
@@ -52,9 +52,7 @@ frmvoicemail::frmvoicemail() {
 
 void frmvoicemail::Form_Load() {
     Trap trap = Trap::silent();
-    trap([&] {
-        open_own_row(Data1);
-    });
+    trap([&] { open_own_row(Data1); });
     trap([&] {
         if (auto* main = forms::if_loaded<setup>()) ui::place_at_offset(this, main, 500, 300);
     });

@@ -97,8 +97,7 @@ void GreetingRecorder::reset_count() {
 
 void GreetingRecorder::update_buttons() {
     const int mode = MMControl1->Mode();
-    const bool something =
-        MMControl1->has_take() || mode != wave::MMControl::NotOpen;
+    const bool something = MMControl1->has_take() || mode != wave::MMControl::NotOpen;
     MMControl1->setPlayEnabled(mode == wave::MMControl::Stopped && something);
     MMControl1->setRecordEnabled(mode != wave::MMControl::Playing);
     MMControl1->setStopEnabled(true);
@@ -178,8 +177,7 @@ void GreetingRecorder::Timer1_Timer() {
     Slider1->repaint();
     ui::do_events();
     Label1->setText(QString::number(Slider1->value() / 10.0, 'f', 1));
-    if (Slider1->value() == Slider1->maximum() ||
-        MMControl1->Mode() == wave::MMControl::Stopped) {
+    if (Slider1->value() == Slider1->maximum() || MMControl1->Mode() == wave::MMControl::Stopped) {
         Timer1->stop();
         MMControl1->stop();
         MMControl1->prev();

@@ -1,6 +1,8 @@
 #include "wizard/wizardforms.h"
 #include "platform/forms.h"
 #include "wizard/wizard.h"
+#include "wizard/wizard10.h"
+#include "wizard/wizard11.h"
 #include "wizard/wizard12.h"
 #include "wizard/wizard2.h"
 #include "wizard/wizard3.h"
@@ -29,7 +31,7 @@ void register_wizard_forms() {
     add<wizard7>();
     add<wizard8>();
     add<wizard9>();
-    forms::register_placeholder("wizard10", "The wizard's greeting page");
-    forms::register_placeholder("wizard11", "The wizard's voice page");
+    add<wizard10>();
+    add<wizard11>();
     add<wizard12>();
 }

@@ -56,6 +56,9 @@ TEST_F(RoutingTest, BackAndCancelFollowTheChain) {
         {{"wizard5", "wizard6"}, "wizard5", "cancelbutton", {}},
         {{"wizard5", "wizard6"}, "wizard6", "backbutton", {"wizard5"}},
         {{"wizard6"}, "wizard6", "backbutton", {"wizard5"}},
+        {{"wizard6", "wizard10", "wizard11"}, "wizard11", "cancelbutton", {"wizard6"}},
+        {{"wizard6", "wizard10"}, "wizard10", "backbutton", {"wizard6", "wizard9"}},
+        {{"wizard9", "wizard10"}, "wizard10", "cancelbutton", {}},
         {{"wizard11", "wizard12"}, "wizard12", "backbutton", {"wizard11"}},
         {{"wizard11", "wizard12"}, "wizard12", "cancelbutton", {}},
         {{"wizard12"}, "wizard12", "backbutton", {"wizard11"}},
@@ -133,7 +136,6 @@ TEST_F(RoutingTest, TheToolbarMidWizardShowsTheWelcomePageOnTop) {
 
 TEST_F(RoutingTest, EveryPageHasTheFrameAndEscapeDoesNothing) {
     for (const QString& name : pages) {
-        if (name == "wizard10" || name == "wizard11") continue;
         SCOPED_TRACE(name.toStdString());
         open({name});
         auto* p = dynamic_cast<WizardPage*>(forms::get(name));

@@ -82,10 +82,9 @@ TEST_F(SpeechTest, EachVoiceNumberPicksItsVoice) {
     const struct {
         int index;
         const char* voice;
-    } cases[] = {{0, "gmw/en-US+m1"}, {1, "gmw/en-US+m2"}, {2, "gmw/en-US+m3"},
-                 {3, "gmw/en-US+m4"}, {4, "gmw/en-US+m5"}, {5, "gmw/en-US+m6"},
-                 {6, "gmw/en-US+m7"}, {7, "gmw/en-US+m8"}, {8, "gmw/en-US+f1"},
-                 {9, "gmw/en-US+f2"}, {-1, "gmw/en-US"},   {10, "gmw/en-US"}};
+    } cases[] = {{0, "gmw/en-US+m1"}, {1, "gmw/en-US+m2"}, {2, "gmw/en-US+m3"}, {3, "gmw/en-US+m4"},
+                 {4, "gmw/en-US+m5"}, {5, "gmw/en-US+m6"}, {6, "gmw/en-US+m7"}, {7, "gmw/en-US+m8"},
+                 {8, "gmw/en-US+f1"}, {9, "gmw/en-US+f2"}, {-1, "gmw/en-US"},   {10, "gmw/en-US"}};
     for (const auto& c : cases)
         EXPECT_EQ(synthesise(c.index, 100, 100, 10, "Hello.").voice, c.voice) << c.index;
 }

@@ -22,8 +22,9 @@ class TtsDialogTest : public UserSessionTest {
   protected:
     // Two users share a name; the second one is logged in.
     TtsDialogTest()
-        : UserSessionTest({{"Lee Jones", "101", "1111", false}, {"Lee Jones", "012", "2222", false}},
-                          "012", "Lee Jones") {}
+        : UserSessionTest(
+              {{"Lee Jones", "101", "1111", false}, {"Lee Jones", "012", "2222", false}}, "012",
+              "Lee Jones") {}
     void SetUp() override {
         ASSERT_TRUE(PrivatePulse::shared().running()) << "the private sound server did not start";
         UserSessionTest::SetUp();
