@@ -210,6 +210,94 @@ void BM_Keystroke_Floor(benchmark::State& state) {
     sqlite3_finalize(row);
 }
 
+// The shown user for the two cases below (the floor writes the same row).
+void show_first_numbered(admin& w) {
+    for (int i = 0; i < w.userlist->count(); ++i)
+        if (w.userlist->item(i)->data(Qt::UserRole).toString() == QLatin1String("1001"))
+            w.userlist->setCurrentRow(i);
+}
+
+void BM_Extension_Program(benchmark::State& state) {
+    admin& w = window();
+    show_first_numbered(w);
+    int n = 0;
+    for (auto _ : state) {
+        w.extension->setText(QString::number(5000 + n++ % 1000));
+        w.extension_LostFocus();
+    }
+}
+
+void BM_Extension_Floor(benchmark::State& state) {
+    sqlite3* db = data().db->handle();
+    sqlite3_stmt *update = nullptr, *row = nullptr, *count = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE people SET ext = ? WHERE id = ?", -1, &update, nullptr);
+    sqlite3_prepare_v2(db, "SELECT * FROM people WHERE id = ?", -1, &row, nullptr);
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM people WHERE ext = ?", -1, &count, nullptr);
+    QLineEdit box;
+    int n = 0;
+    for (auto _ : state) {
+        const QByteArray text = QByteArray::number(6000 + n++ % 1000);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_text(update, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(update, 2, "1001", 4, SQLITE_STATIC);
+        sqlite3_step(update);
+        sqlite3_reset(update);
+        sqlite3_bind_text(row, 1, "1001", 4, SQLITE_STATIC);
+        if (sqlite3_step(row) == SQLITE_ROW) box.setText(text_column(row, 0));
+        sqlite3_reset(row);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_bind_text(count, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        sqlite3_step(count);
+        benchmark::DoNotOptimize(sqlite3_column_int(count, 0));
+        sqlite3_reset(count);
+    }
+    for (sqlite3_stmt* st : {update, row, count}) sqlite3_finalize(st);
+}
+
+void BM_NameBox_Program(benchmark::State& state) {
+    admin& w = window();
+    show_first_numbered(w);
+    int n = 0;
+    for (auto _ : state) {
+        w.username->setText(QStringLiteral("User 0000 %1").arg(n++));
+        w.username_LostFocus();
+    }
+}
+
+void BM_NameBox_Floor(benchmark::State& state) {
+    sqlite3* db = data().db->handle();
+    sqlite3_stmt *update = nullptr, *row = nullptr, *names = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE people SET description = ? WHERE id = ?", -1, &update, nullptr);
+    sqlite3_prepare_v2(db, "SELECT * FROM people WHERE id = ?", -1, &row, nullptr);
+    sqlite3_prepare_v2(db, "SELECT description FROM people WHERE description IS NOT NULL", -1,
+                       &names, nullptr);
+    QListWidget list;
+    list.setUniformItemSizes(true);
+    QLineEdit box;
+    int n = 0;
+    for (auto _ : state) {
+        const QString name = QStringLiteral("User 0001 %1").arg(n++);
+        const QByteArray text = name.toUtf8();
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_text(update, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(update, 2, "1001", 4, SQLITE_STATIC);
+        sqlite3_step(update);
+        sqlite3_reset(update);
+        sqlite3_bind_text(row, 1, "1001", 4, SQLITE_STATIC);
+        if (sqlite3_step(row) == SQLITE_ROW) box.setText(text_column(row, 0));
+        sqlite3_reset(row);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        // The names compared without regard to case, as the program's count does.
+        int same = 0;
+        while (sqlite3_step(names) == SQLITE_ROW)
+            if (text_column(names, 0).compare(name, Qt::CaseInsensitive) == 0) ++same;
+        sqlite3_reset(names);
+        benchmark::DoNotOptimize(same);
+        bare_fill(list, db);
+    }
+    for (sqlite3_stmt* st : {update, row, names}) sqlite3_finalize(st);
+}
+
 BENCHMARK(BM_ListFill_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFill_Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowUser_Program)->Unit(benchmark::kMicrosecond);
@@ -218,6 +306,10 @@ BENCHMARK(BM_DeleteUser_Program)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_DeleteUser_Floor)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Keystroke_Program)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Keystroke_Floor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Extension_Program)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Extension_Floor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NameBox_Program)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NameBox_Floor)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -230,6 +322,8 @@ int main(int argc, char** argv) {
         {{"list fill", "BM_ListFill_Program", "BM_ListFill_Floor"},
          {"show a user", "BM_ShowUser_Program", "BM_ShowUser_Floor"},
          {"delete + fill", "BM_DeleteUser_Program", "BM_DeleteUser_Floor"},
-         {"keystroke", "BM_Keystroke_Program", "BM_Keystroke_Floor"}});
+         {"keystroke", "BM_Keystroke_Program", "BM_Keystroke_Floor"},
+         {"extension rule", "BM_Extension_Program", "BM_Extension_Floor"},
+         {"name box", "BM_NameBox_Program", "BM_NameBox_Floor"}});
     return benchsupport::bench_main(argc, argv, reporter, [] { data(); });
 }
