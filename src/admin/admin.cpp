@@ -508,21 +508,13 @@ void admin::Timer1_Timer() {
 
 void admin::AdminCreateList() {
     Trap trap("AdminCreateList ");
-    std::vector<std::pair<QString, QString>> rows; // id, name
-    int count = 0;
-    const bool read = trap([&] {
-        Recordset rs(User::data_path, "people");
-        count = rs.count();
-        // A walk ends at its first failure.
-        for (; !rs.at_end(); rs.move_next()) {
-            if (rs.is_null("description")) {
-                log_error("AdminCreateList ", 94, "Invalid use of Null");
-                continue;
-            }
-            rows.emplace_back(rs.text("id"), rs.text("description"));
-        }
-    });
-    if (!read) count = int(rows.size());
+    std::vector<store::PersonName> rows;
+    trap([&] { store::read_people_names(*Database::open(User::data_path), rows); });
+    fill_list(rows);
+}
+
+void admin::fill_list(const std::vector<store::PersonName>& rows) {
+    const int count = int(rows.size());
     if (count == 1) {
         viewsysdef->setEnabled(false);
         new_defaults_disabled_ = true;
@@ -531,9 +523,13 @@ void admin::AdminCreateList() {
     Toolbar1->button(18)->setVisible(count != 1);
     Toolbar1->button(2)->setEnabled(count != 1);
     userlist->setUpdatesEnabled(false);
-    for (const auto& [row_id, name] : rows) {
-        auto* item = new QListWidgetItem(name.toUpper());
-        item->setData(Qt::UserRole, row_id);
+    for (const store::PersonName& row : rows) {
+        if (!row.description) {
+            log_error("AdminCreateList ", 94, "Invalid use of Null");
+            continue;
+        }
+        auto* item = new QListWidgetItem(row.description->toUpper());
+        item->setData(Qt::UserRole, row.id);
         userlist->addItem(item);
     }
     userlist->setUpdatesEnabled(true);
@@ -650,8 +646,7 @@ void admin::Updatefields() {
         if (at >= 0) {
             pagercombo->setEditText(pagercombo->itemText(at));
             trap([&] {
-                const QVariant stored = Database::open(User::data_path)
-                                            ->scalar("select description from pagerservice where ID = ?",
+                const QVariant stored = db().scalar("select description from pagerservice where ID = ?",
                                                      {pager_id});
                 if (stored.isValid()) pagercombo->setEditText(stored.toString());
             });

@@ -28,6 +28,9 @@ class Database;
 class PagerTicks;
 class TabControl;
 class Toolbar;
+namespace store {
+struct PersonName;
+}
 
 class admin : public QDialog, public FormBase {
     Q_OBJECT
@@ -200,6 +203,8 @@ class admin : public QDialog, public FormBase {
     bool has_rights();
     // Shows the stored user with that id (the window is filling its controls meanwhile).
     void show_user(const QString& id, bool tell_missing = true);
+    // The list's entries from the users' ids and names, as AdminCreateList reads them.
+    void fill_list(const std::vector<store::PersonName>& rows);
     // The list entry of a stored id.
     QListWidgetItem* entry_of(const QString& id) const;
     void select_entry(QListWidgetItem* item);

@@ -397,12 +397,15 @@ void admin::username_LostFocus() {
         return;
     }
     commit_row("Admin_username_lostfocus ");
+    // One read of the names serves the count and the list filled again below.
+    std::vector<store::PersonName> rows;
     int same = 2; // a count that fails warns
-    trap([&] {
+    const bool read = trap([&] {
+        store::read_people_names(db(), rows);
         same = 0;
-        Recordset rs(User::data_path, "select * from people where description is not null");
-        for (; !rs.at_end(); rs.move_next())
-            if (text::same(rs.text("description"), username->text())) ++same;
+        const QString name = text::fold(username->text());
+        for (const store::PersonName& row : rows)
+            if (row.description && text::fold(*row.description) == name) ++same;
     });
     if (same > 1) {
         ui::msg_box("That name is already in use.");
@@ -414,7 +417,10 @@ void admin::username_LostFocus() {
     trap([&] {
         userlist->blockSignals(true);
         userlist->clear();
-        AdminCreateList();
+        if (read)
+            fill_list(rows);
+        else
+            AdminCreateList();
         if (QListWidgetItem* item = entry_of(keep)) userlist->setCurrentItem(item);
         userlist->blockSignals(false);
         if (!entry_of(keep)) {

@@ -41,6 +41,23 @@ QString free_people_id(Database& db, qint64 from) {
     return QString::number(n);
 }
 
+void read_people_names(Database& db, std::vector<PersonName>& out) {
+    StatementLease lease(db, QStringLiteral("SELECT id, description FROM people"));
+    sqlite3_stmt* st = lease.get();
+    const auto text = [st](int column) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
+                                 sqlite3_column_bytes(st, column));
+    };
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        PersonName row{text(0), std::nullopt};
+        if (sqlite3_column_type(st, 1) != SQLITE_NULL) row.description = text(1);
+        out.push_back(std::move(row));
+    }
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) db.fail(rc, QStringLiteral("people"));
+}
+
 int supervisors_besides(Database& db, const QString& except_id) {
     return db
         .scalar(QStringLiteral("SELECT count(*) FROM people WHERE supervisor <> 0 AND id <> ?"),

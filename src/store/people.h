@@ -5,6 +5,7 @@
 #include "store/newuser.h"
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,15 @@ const std::vector<std::pair<QString, QString>>& user_row_tables();
 bool id_in_use(Database& db, const QString& id, const QString& except_id = {});
 // The first number from `from` on that no row has as its id (the ids read in one query).
 QString free_people_id(Database& db, qint64 from);
+// A user's id and name as the list of users shows them (no name for a Null one).
+struct PersonName {
+    QString id;
+    std::optional<QString> description;
+};
+// Every user's id and name in one reused query, appended to `out` as read: rows read before
+// a failure stay there, and the failure goes on to the caller.
+void read_people_names(Database& db, std::vector<PersonName>& out);
+
 // Users with the supervisor right, less the one with except_id.
 int supervisors_besides(Database& db, const QString& except_id);
 int supervisor_count(Database& db);
