@@ -49,13 +49,7 @@ InstallPage::InstallPage(int help_topic, double height_twips, CancelButton cance
     setFont(design);
     ui::fix_size(this, ui::twips_to_px(width_twips), ui::twips_to_px(height_twips));
 
-    // The fixed border a frameless window lacks.
-    auto* border = new QFrame(this);
-    border->setFrameShape(QFrame::Panel);
-    border->setFrameShadow(QFrame::Raised);
-    border->setLineWidth(2);
-    border->setGeometry(rect());
-    border->lower();
+    ui::raised_border(this);
 
     Frame1 = named(new QFrame(this), "Frame1");
     Frame1->setFrameShape(QFrame::Box);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFrame>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -203,6 +204,16 @@ void fix_size(QWidget* w) {
 void fix_size(QWidget* w, int width_px, int height_px) {
     if (!w) return;
     w->setFixedSize(width_px, height_px);
+}
+
+void raised_border(QWidget* w) {
+    if (!w) return;
+    auto* border = new QFrame(w);
+    border->setFrameShape(QFrame::Panel);
+    border->setFrameShadow(QFrame::Raised);
+    border->setLineWidth(2);
+    border->setGeometry(w->rect());
+    border->lower();
 }
 
 void tell_not_saved(const QString& what) {

@@ -91,6 +91,9 @@ void mask_secret(QLineEdit* box);
 // manager lets the user drag it wider or taller. Call it again after a layout changes the size.
 void fix_size(QWidget* w);
 void fix_size(QWidget* w, int width_px, int height_px);
+// Draws the raised fixed border that a frameless window of a fixed size lacks, behind its
+// controls; call it after the window has its size.
+void raised_border(QWidget* w);
 
 // "The <what> could not be saved.  Nothing was changed; please try again." (and "deleted"):
 // what every window says after a store or delete it could not make.

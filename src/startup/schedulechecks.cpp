@@ -94,8 +94,9 @@ std::optional<ScheduleConflict> schedule_conflict(DataSource& rows, const Schedu
     rows.refresh();
     Recordset& rs = rows.recordset();
     static const char* const day_fields[] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
-    const auto from = v.from.isValid() ? std::optional<qint64>(v.from.toJulianDay()) : std::nullopt;
-    const auto to = v.to.isValid() ? std::optional<qint64>(v.to.toJulianDay()) : std::nullopt;
+    const bool has_from = v.from.isValid(), has_to = v.to.isValid();
+    const qint64 from = has_from ? v.from.toJulianDay() : 0;
+    const qint64 to = has_to ? v.to.toJulianDay() : 0;
     const auto start = timegrid::minutes_of(v.start);
     const auto end = timegrid::minutes_of(v.end);
     for (; !rs.at_end(); rs.move_next()) {
@@ -104,7 +105,7 @@ std::optional<ScheduleConflict> schedule_conflict(DataSource& rows, const Schedu
         if (dates_apply) {
             const auto row_start = timegrid::day_number(rs.field("startdate"));
             const auto row_end = timegrid::day_number(rs.field("enddate"));
-            if ((from && row_end && *from > *row_end) || (to && row_start && *to < *row_start))
+            if ((has_from && row_end && from > *row_end) || (has_to && row_start && to < *row_start))
                 continue;
         }
         bool shared_day = false;

@@ -124,13 +124,7 @@ WizardPage::WizardPage(const QString& name, bool finish) : name_(name) {
     setFont(design);
     ui::fix_size(this, ui::twips_to_px(width_twips), ui::twips_to_px(height_twips));
 
-    // The fixed border a frameless window lacks.
-    auto* border = new QFrame(this);
-    border->setFrameShape(QFrame::Panel);
-    border->setFrameShadow(QFrame::Raised);
-    border->setLineWidth(2);
-    border->setGeometry(rect());
-    border->lower();
+    ui::raised_border(this);
 
     const int help = wizardchain::route(name).help;
     picture = named(new QLabel(this), "Image1");

@@ -154,8 +154,12 @@ TEST_F(Support, OutsideVelkThePersonToNotifyIsChecked) {
         MessageBoxScript boxes;
         if (c.message) boxes.expect(c.message);
         frmfaxtech& f = form(c.mode);
-        if (QString(c.mode) == "email") EXPECT_EQ(f.emailsend->isEnabled(), c.email_usable);
-        if (QString(c.mode) == "fax") EXPECT_TRUE(f.faxsend->isEnabled());
+        if (QString(c.mode) == "email") {
+            EXPECT_EQ(f.emailsend->isEnabled(), c.email_usable);
+        }
+        if (QString(c.mode) == "fax") {
+            EXPECT_TRUE(f.faxsend->isEnabled());
+        }
         forms::unload("frmfaxtech");
     }
 }

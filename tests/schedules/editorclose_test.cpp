@@ -64,7 +64,9 @@ TEST_P(ConflictTest, AgainstTheOtherRows) {
     rows.DatabaseName = User::data_path;
     const auto conflict = schedule_conflict(rows, v, 0);
     ASSERT_EQ(conflict.has_value(), c.message.has_value());
-    if (conflict) EXPECT_EQ(conflict->message(ScheduleCaller::TabSwitch), *c.message);
+    if (conflict) {
+        EXPECT_EQ(conflict->message(ScheduleCaller::TabSwitch), *c.message);
+    }
 }
 
 const QString first_form = "There is a schedule conflict with the SCHEDULE 3 schedule.  Disable "

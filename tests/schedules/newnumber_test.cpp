@@ -214,7 +214,9 @@ TEST_F(NewNumberTest, NumberRules) {
                 d.okbutton_Click();
                 EXPECT_TRUE(boxes.done());
                 EXPECT_EQ(forms::is_loaded("newnumber"), message != nullptr);
-                if (message) EXPECT_TRUE(box->hasFocus() || !d.isActiveWindow());
+                if (message) {
+                    EXPECT_TRUE(box->hasFocus() || !d.isActiveWindow());
+                }
             });
             EXPECT_EQ(once_rows(), message ? 0 : 1);
             install->exec("delete from SchOnce");
