@@ -644,12 +644,15 @@ void admin::Updatefields() {
         }
         const int at = index_of(pagercombo, pager_id);
         if (at >= 0) {
-            pagercombo->setEditText(pagercombo->itemText(at));
+            // The stored description, else the entry's text; set once (each change of the
+            // edit text is a full relayout of the box).
+            QString shown = pagercombo->itemText(at);
             trap([&] {
                 const QVariant stored = db().scalar("select description from pagerservice where ID = ?",
                                                      {pager_id});
-                if (stored.isValid()) pagercombo->setEditText(stored.toString());
+                if (stored.isValid()) shown = stored.toString();
             });
+            pagercombo->setEditText(shown);
         } else {
             ui::msg_box("You need to indicate a pager service for this user's alphanumeric "
                         "pager.");

@@ -126,10 +126,14 @@ bool admin::commit_row(const QString& label, std::vector<std::pair<QString, QVar
             move = !store::id_in_use(d, typed_id, shown_id_);
         if (pager_number_edited_ && pager_ticks->kind() != PagerTicks::None)
             fields.emplace_back("pagernumber", pager_ticks->number());
-        Transaction tx(d);
-        if (move) store::change_user_id(d, shown_id_, typed_id);
-        admindata->commit(fields, keep_out);
-        tx.commit();
+        admindata->recordset();
+        // Leaving an unchanged user takes no write lock (nor parks the open row set).
+        if (move || !fields.empty() || admindata->has_changes(keep_out)) {
+            Transaction tx(d);
+            if (move) store::change_user_id(d, shown_id_, typed_id);
+            admindata->commit(fields, keep_out);
+            tx.commit();
+        }
         User::admin_save_suspended = false;
     } catch (const std::exception& e) {
         User::admin_save_suspended = false;

@@ -251,6 +251,12 @@ void DataSource::commit(const std::vector<std::pair<QString, QVariant>>& fields,
     store_pending(true, fields, keep_out, true);
 }
 
+bool DataSource::has_changes(const QStringList& keep_out) const {
+    for (const auto& b : bindings_)
+        if (b.dirty && !keep_out.contains(b.field, Qt::CaseInsensitive)) return true;
+    return false;
+}
+
 void DataSource::add_new() {
     if (!manual_) store_pending();
     recordset();
@@ -287,10 +293,7 @@ void DataSource::store_pending(bool reshow_on_failure,
         return;
     }
     auto kept = [&](const QString& field) { return keep_out.contains(field, Qt::CaseInsensitive); };
-    bool any = !fields.empty();
-    for (const auto& b : bindings_)
-        any = any || (b.dirty && !kept(b.field));
-    if (!any) return;
+    if (fields.empty() && !has_changes(keep_out)) return;
     // Kept-out controls stay changed, for a later store.
     auto settle = [&] {
         for (auto& b : bindings_) {

@@ -59,6 +59,8 @@ class DataSource : public QObject {
     // (keep_out's controls excepted) and goes on to the caller.
     void commit(const std::vector<std::pair<QString, QVariant>>& fields,
                 const QStringList& keep_out = {});
+    // Whether a commit with no extra fields would store anything.
+    bool has_changes(const QStringList& keep_out = {}) const;
 
     // A pending new row: the bound controls show an empty row and nothing reaches the data
     // file until the caller writes the values itself; refresh, close and cancel_new drop it.
