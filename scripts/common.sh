@@ -23,11 +23,11 @@ build() {
 }
 
 # The sanitizers' settings, for the build (its test discovery runs the test programs) and the
-# run alike. Leak detection is off for now: the tests end the program by throwing through Qt's
-# event handling (program::set_end_hook), and Qt's frames, built without exception support,
-# leave the events and windows on their way unfreed, so every such test would report a leak.
+# run alike. Leaks are checked; scripts/lsan.supp names the one-time allocations of the system's
+# libraries that are never freed, each with its reason.
 export_sanitizer_env() {
-    export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0"
+    export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0"
+    export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 }
 

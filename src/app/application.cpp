@@ -1,5 +1,4 @@
 #include "app/application.h"
-#include "platform/program.h"
 #include "platform/ui.h"
 #include "startup/basCommon.h"
 #include "startup/forms_setup.h"
@@ -16,8 +15,6 @@ NotavoApplication::NotavoApplication(int& argc, char** argv) : QApplication(argc
 bool NotavoApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const program::ProgramEnded&) {
-        throw;
     } catch (const std::exception& e) {
         report_unhandled(e);
     } catch (...) {

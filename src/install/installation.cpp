@@ -36,7 +36,7 @@ void drop() {
 }
 
 // SQLite rolled the installation back by itself: nothing of it can be saved any more.
-[[noreturn]] void lost(QWidget* page, const QString& failure) {
+void lost(QWidget* page, const QString& failure) {
     drop_typing(page);
     drop();
     ui::msg_box("The installation could not save this page: " + sentence(failure) +
@@ -78,6 +78,7 @@ bool save_page(QWidget* page, const QString& label, const std::function<void()>&
         const QString why = QStringLiteral("the data file dropped the installation");
         log_error(label, err::General, why);
         lost(page, why);
+        return false;
     }
     ErrorInfo failure{0, {}};
     try {
@@ -100,6 +101,7 @@ bool save_page(QWidget* page, const QString& label, const std::function<void()>&
     } else if (!running()) {
         log_error(label, failure.number, failure.text);
         lost(page, failure.text);
+        return false;
     }
     log_error(label, failure.number, failure.text);
     ui::msg_box(not_saved_text(failure.text), QMessageBox::Ok, QMessageBox::Warning);
@@ -120,6 +122,7 @@ bool commit(QWidget* page, const QString& label) {
     if (!running()) {
         log_error(label, failure.number, failure.text);
         lost(page, failure.text);
+        return false;
     }
     log_error(label, failure.number, failure.text);
     ui::msg_box(not_saved_text(failure.text), QMessageBox::Ok, QMessageBox::Warning);

@@ -1,14 +1,15 @@
 #pragma once
-// Ending the program at once (no window's close steps run). Tests set a hook that records
-// the end and unwinds with ProgramEnded instead.
+// Ending the program at once (no window's close steps run). In the program end_program() does
+// not return. Tests set a hook that records the end instead; end_program() then returns, and
+// the code that asked for the end goes back to its caller at once (ending() tells a loop that
+// would otherwise go on), so nothing has to unwind through Qt's event handling.
 #include <functional>
 
 namespace program {
 
-// Not a std::exception, so that no handler's trap takes it for a failure.
-struct ProgramEnded {};
-
-[[noreturn]] void end_program();
-void set_end_hook(std::function<void()> hook); // the hook must throw (or the program exits)
+void end_program();
+// Whether the end was asked for since the hook was set (only a test's hook ever returns).
+bool ending();
+void set_end_hook(std::function<void()> hook); // the hook records the end (or the program exits)
 
 } // namespace program

@@ -156,6 +156,7 @@ void titlebox::Form_Load() {
         setCursor(Qt::WaitCursor);
     });
     locate_data_file();
+    if (program::ending()) return;
     trap([&] {
         Data1->DatabaseName = User::data_path;
         Data1->RecordSource = "system";
@@ -212,6 +213,7 @@ void titlebox::locate_data_file() {
                         QMessageBox::Ok, QMessageBox::Critical);
         User::data_path = join_folder(folder, "data/notavo.mdb");
         ui::show_modal(&forms::form<dbasedir>());
+        if (program::ending()) return;
         opened = try_open(&failure);
     }
 }

@@ -146,7 +146,8 @@ TEST_F(PagesTest, CancelEndsTheProgramAndLeavesNothingOfTheInstallation) {
             box->setText("7"); // typed but never stored
         MessageBoxScript boxes;
         boxes.expect("Are you sure you wish to cancel?", QMessageBox::Ok);
-        EXPECT_THROW(click(p.cancel_button()), program::ProgramEnded);
+        click(p.cancel_button());
+        EXPECT_TRUE(program::ending());
         EXPECT_FALSE(install::running());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(forms::is_loaded(c.name));
@@ -173,7 +174,8 @@ TEST_F(PagesTest, AnInstallationTheDataFileDroppedIsToldAsLostAndEndsTheProgram)
     basCommon::app_db->exec("ROLLBACK"); // as SQLite does by itself after an I/O error
     MessageBoxScript boxes;
     boxes.expect("The installation so far is lost; Notavo! will close now.");
-    EXPECT_THROW(click(p.nextbutton), program::ProgramEnded);
+    click(p.nextbutton);
+    EXPECT_TRUE(program::ending());
     EXPECT_TRUE(boxes.done());
     EXPECT_FALSE(install::running());
     EXPECT_TRUE(install::user_id().isEmpty());

@@ -73,7 +73,10 @@ TEST_F(AddressBookTab, TypedValuesReachTheEntryTheyWereTypedInto) {
              click(m.SSCommand1);
          }},
         {"closing the window",
-         [](setup& m, BookTest&) { EXPECT_THROW(m.close(), program::ProgramEnded); }},
+         [](setup& m, BookTest&) {
+             m.close();
+             EXPECT_TRUE(program::ending());
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);

@@ -110,7 +110,8 @@ TEST_F(CommandsTest, MenuSwitchThenClosingStoresPolling) {
     w.menufileschedule->trigger();
     MessageBoxScript boxes;
     boxes.expect("Email polling has been turned OFF.", QMessageBox::Yes);
-    EXPECT_THROW(w.close(), program::ProgramEnded);
+    w.close();
+    EXPECT_TRUE(program::ending());
     EXPECT_EQ(install->scalar("select polling from people where id = '101'").toInt(), 0);
     EXPECT_EQ(held("SchInterval") + held("SchOnce"), 0);
 }
@@ -215,7 +216,8 @@ TEST_F(CommandsTest, ShortcutsWorkFromTheWindow) {
         QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
     }
     MessageBoxScript boxes; // switch ON: no question
-    EXPECT_THROW(QTest::keyClick(&w, Qt::Key_X, Qt::ControlModifier), program::ProgramEnded);
+    QTest::keyClick(&w, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(program::ending());
 }
 
 TEST_F(CommandsTest, ARowTheDataFileRefusesIsToldAndTheRowsStoredKeepTheirFlag) {

@@ -214,7 +214,8 @@ TEST_F(MainWindowTest, ClosingWithTheSwitchOnStoresPollingAndTheSizeAndEnds) {
     main.move(20, 30);
     main.resize(600, 450);
     settle();
-    EXPECT_THROW(main.close(), program::ProgramEnded);
+    main.close();
+    EXPECT_TRUE(program::ending());
     EXPECT_EQ(polling().toInt(), -1);
     EXPECT_EQ(polling("012").toInt(), -1) << "another user's row is left alone";
     EXPECT_EQ(written_size("Height"), "6750");
@@ -261,7 +262,8 @@ TEST_F(MainWindowTest, AnsweringYesStoresPollingOffAndTheSizeAndEnds) {
     main.set_schedule_on(false);
     MessageBoxScript boxes;
     boxes.expect("Are you sure you want to exit?", QMessageBox::Yes);
-    EXPECT_THROW(main.menufileexit->trigger(), program::ProgramEnded);
+    main.menufileexit->trigger();
+    EXPECT_TRUE(program::ending());
     EXPECT_EQ(polling().toInt(), 0);
     EXPECT_EQ(written_size("Left"), "675");
     EXPECT_EQ(written_size("Top"), "1575");
@@ -275,7 +277,8 @@ TEST_F(MainWindowTest, AWindowClosedMaximisedOpensMaximisedAgain) {
     settle();
     ASSERT_TRUE(main.isMaximized());
     const QRect taken = main.frameGeometry();
-    EXPECT_THROW(main.close(), program::ProgramEnded);
+    main.close();
+    EXPECT_TRUE(program::ending());
     EXPECT_EQ(written_size("Width"), QString::number(qRound(px_to_twips(taken.width()))));
     EXPECT_EQ(written_size("Height"), QString::number(qRound(px_to_twips(taken.height()))));
 
@@ -286,7 +289,8 @@ TEST_F(MainWindowTest, AWindowClosedMaximisedOpensMaximisedAgain) {
 TEST_F(MainWindowTest, ARowThatCannotBeStoredIsLoggedAndTheClosingGoesOn) {
     User::cur_user_id = "999";
     setup& main = shown();
-    EXPECT_THROW(main.close(), program::ProgramEnded);
+    main.close();
+    EXPECT_TRUE(program::ending());
     EXPECT_GE(logged("setup_form_unload "), 1);
     EXPECT_EQ(written_size("Height"), "6510");
     EXPECT_EQ(polling().toInt(), -1);

@@ -15,6 +15,13 @@ using namespace testsupport;
 
 class GuardTest : public SessionTest {};
 
+namespace {
+void press(QPushButton* button) {
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+}
+} // namespace
+
 TEST_F(GuardTest, AFailureEscapingAHandlerIsLoggedAndShownOnceAndTheProgramGoesOn) {
     ASSERT_NE(dynamic_cast<NotavoApplication*>(QCoreApplication::instance()), nullptr);
     TempInstall install;
@@ -35,7 +42,10 @@ TEST_F(GuardTest, AFailureEscapingAHandlerIsLoggedAndShownOnceAndTheProgramGoesO
         QString shown;
     };
     const std::vector<Case> cases{
-        {"button", [&] { QTest::mouseClick(button, Qt::LeftButton); }, "3021: No current record."},
+        // Pressed with the space bar: a mouse click's throw would also leave behind the copy
+        // of the mouse event that Qt's own frames make on the way (they are built without
+        // exception support), which the leak check in the sanitizer run reports.
+        {"button", [&] { press(button); }, "3021: No current record."},
         {"shortcut", [&] { QTest::keyClick(&window, Qt::Key_G, Qt::ControlModifier); },
          "3265: Item not found in this collection."},
         {"timer",
@@ -58,6 +68,6 @@ TEST_F(GuardTest, AFailureEscapingAHandlerIsLoggedAndShownOnceAndTheProgramGoesO
     // The program goes on: the same button works again.
     MessageBoxScript boxes;
     boxes.expect("3021");
-    QTest::mouseClick(button, Qt::LeftButton);
+    press(button);
     EXPECT_TRUE(boxes.done());
 }

@@ -126,7 +126,8 @@ TEST_F(LoginTest, UnknownNamesAndWrongPinsAreCountedApart) {
 
     MessageBoxScript last;
     last.expect(too_many);
-    EXPECT_THROW(login("Pat Smith", "0000"), program::ProgramEnded);
+    login("Pat Smith", "0000");
+    EXPECT_TRUE(program::ending());
     EXPECT_FALSE(forms::loaded<titlebox>());
     EXPECT_FALSE(QFile::exists(settings_file()));
 }
@@ -137,7 +138,9 @@ TEST_F(LoginTest, ThirdUnknownNameEndsTheProgram) {
     boxes.expect(not_valid_name).expect(not_valid_name).expect(too_many);
     login("a", "");
     login("b", "1");
-    EXPECT_THROW(login("c", ""), program::ProgramEnded);
+    EXPECT_FALSE(program::ending());
+    login("c", "");
+    EXPECT_TRUE(program::ending());
 }
 
 TEST_F(LoginTest, EmptyStoredPinNeverMatches) {

@@ -128,7 +128,8 @@ TEST_F(StartupTest, CloseBoxAsksAgainAndCancelEndsWritingNothing) {
     modals.expect("dbasedir", [](QWidget* w) { w->close(); }).expect("dbasedir", [](QWidget* w) {
         click(static_cast<dbasedir*>(w)->pagecancel);
     });
-    EXPECT_THROW(load_box(), program::ProgramEnded);
+    load_box();
+    EXPECT_TRUE(program::ending());
     EXPECT_TRUE(modals.done());
     EXPECT_FALSE(QFile::exists(settings_file()));
     EXPECT_FALSE(QFile::exists(install.data_path()));
@@ -337,7 +338,8 @@ TEST_F(StartupTest, LaterLoadShowsTheTalkpathTextsAndKeepsFirstInstall) {
 TEST_F(StartupTest, CancelEndsTheProgram) {
     TempInstall install(100, one_user);
     auto& box = load_box();
-    EXPECT_THROW(click(box.canceltitle), program::ProgramEnded);
+    click(box.canceltitle);
+    EXPECT_TRUE(program::ending());
     EXPECT_FALSE(QFile::exists(settings_file()));
 }
 
@@ -416,7 +418,8 @@ TEST_F(StartupTest, AStandInForTheWizardClosedWithNothingOnScreenEndsTheProgram)
     forms::register_placeholder("velk1", "The installation wizard");
     ModalScript modals;
     modals.expect("velk1");
-    EXPECT_THROW(load_box(), program::ProgramEnded);
+    load_box();
+    EXPECT_TRUE(program::ending());
     EXPECT_TRUE(modals.done());
 
     // A window still showing keeps the program going.

@@ -17,7 +17,7 @@ void SessionTest::SetUp() {
     appclock::set_now(std::nullopt);
     basCommon::app_db.reset();
     QDir(profile::settings_folder()).removeRecursively();
-    program::set_end_hook([] { throw program::ProgramEnded(); });
+    program::set_end_hook([] {});
     register_forms();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh run of the program for each test: shared state at its starting values, no form
-// loaded, no data file open, the settings file removed, and ending the program throwing
-// program::ProgramEnded instead of exiting.
+// loaded, no data file open, the settings file removed, and ending the program recorded
+// (program::ending()) instead of exiting.
 #include "platform/program.h"
 #include "support/fixture.h"
 #include <QString>
