@@ -156,7 +156,7 @@ void titlebox::Form_Load() {
         setCursor(Qt::WaitCursor);
     });
     locate_data_file();
-    if (program::ending()) return;
+    if (!basCommon::app_db) return; // the user ended the program instead of naming a file
     trap([&] {
         Data1->DatabaseName = User::data_path;
         Data1->RecordSource = "system";

@@ -16,9 +16,12 @@ using namespace testsupport;
 class GuardTest : public SessionTest {};
 
 namespace {
+// The click is delivered as an event of its own: a throw from a mouse or key click would also
+// leave behind the copies of the input event that Qt's own frames make on the way (they are
+// built without exception support), which the sanitizer run's leak check reports.
 void press(QPushButton* button) {
-    button->setFocus();
-    QTest::keyClick(button, Qt::Key_Space);
+    QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
 }
 } // namespace
 
@@ -42,9 +45,6 @@ TEST_F(GuardTest, AFailureEscapingAHandlerIsLoggedAndShownOnceAndTheProgramGoesO
         QString shown;
     };
     const std::vector<Case> cases{
-        // Pressed with the space bar: a mouse click's throw would also leave behind the copy
-        // of the mouse event that Qt's own frames make on the way (they are built without
-        // exception support), which the leak check in the sanitizer run reports.
         {"button", [&] { press(button); }, "3021: No current record."},
         {"shortcut", [&] { QTest::keyClick(&window, Qt::Key_G, Qt::ControlModifier); },
          "3265: Item not found in this collection."},
