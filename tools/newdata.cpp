@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     QString path;
     bool have_product = false;
     int product = 0;
-    std::vector<store::UserSpec> users;
+    std::vector<store::NewUser> users;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
                 usage();
                 return 2;
             }
-            store::UserSpec user;
+            store::NewUser user;
             user.name = args[i + 1];
             user.id = args[i + 2];
             user.pin = args[i + 3];

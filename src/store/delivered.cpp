@@ -27,7 +27,7 @@ void add_row(const std::shared_ptr<Database>& db, const QString& table, const Fi
 }
 
 void write_delivered_rows(const std::shared_ptr<Database>& db, int product_no,
-                          const std::vector<UserSpec>& users) {
+                          const std::vector<NewUser>& users) {
     // Ids run 1, 2, 3 in table order and 3 is internet mail: the windows rely on both.
     const std::pair<const char*, int> mail_systems[] = {
         {"Workgroup Mail", 1}, {"Microsoft Exchange", 2}, {"Internet Mail (POP3/SMTP)", 3},
@@ -102,7 +102,7 @@ void write_delivered_rows(const std::shared_ptr<Database>& db, int product_no,
              {"deffaxenable", false}});
 }
 
-void write_user(const std::shared_ptr<Database>& db, const UserSpec& user) {
+void write_user(const std::shared_ptr<Database>& db, const NewUser& user) {
     add_row(db, "people",
             {{"id", user.id},
              {"description", user.name},
@@ -162,7 +162,7 @@ void make_schema(const QString& path) {
 
 } // namespace
 
-void create_data_file(const QString& path, int product_no, const std::vector<UserSpec>& users) {
+void create_data_file(const QString& path, int product_no, const std::vector<NewUser>& users) {
     const QFileInfo info(path);
     const AppError invalid(err::InvalidPath, QStringLiteral("'%1' isn't a valid path.").arg(path));
     if (path.trimmed().isEmpty() || path.endsWith('/') || info.isDir()) throw invalid;

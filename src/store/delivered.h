@@ -8,7 +8,7 @@ namespace store {
 
 const char* schema_sql();
 
-struct UserSpec {
+struct NewUser {
     QString name;
     QString id;
     QString pin;
@@ -17,6 +17,6 @@ struct UserSpec {
 
 // Writes a new data file at path for a product number (500, 300, 310 or another), optionally
 // with users and their seed rows. Throws AppError when the file exists or cannot be written.
-void create_data_file(const QString& path, int product_no, const std::vector<UserSpec>& users = {});
+void create_data_file(const QString& path, int product_no, const std::vector<NewUser>& users = {});
 
 } // namespace store

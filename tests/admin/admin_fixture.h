@@ -28,7 +28,7 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 class AdminTest : public testsupport::SessionTest {
   protected:
     // An installation of that edition with those users; the first is logged in.
-    void install_with(std::vector<store::UserSpec> users, int product = 100) {
+    void install_with(std::vector<store::NewUser> users, int product = 100) {
         install.emplace(product, users);
         User::data_path = install->data_path();
         User::edition = product == 500 ? "qira" : product == 300 ? "dornet" : "velk";

@@ -13,7 +13,7 @@ using testsupport::type_into;
 
 namespace {
 
-const std::vector<store::UserSpec> users{{"Pat Smith", "101", "1234", true},
+const std::vector<store::NewUser> users{{"Pat Smith", "101", "1234", true},
                                          {"Lee Jones", "102", "4321", false},
                                          {"Max Wu", "103", "5555", true}};
 

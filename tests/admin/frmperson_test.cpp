@@ -26,7 +26,7 @@ namespace {
 
 class PersonTest : public SessionTest {
   protected:
-    void install_with(std::vector<store::UserSpec> users = {}) {
+    void install_with(std::vector<store::NewUser> users = {}) {
         install.emplace(500, users);
         // The search then starts at 100.
         install->exec("update system set nextpeopleid = null");

@@ -13,7 +13,7 @@ using testsupport::MessageBoxScript;
 
 namespace {
 
-const std::vector<store::UserSpec> two{{"Pat Smith", "101", "1234", true},
+const std::vector<store::NewUser> two{{"Pat Smith", "101", "1234", true},
                                        {"Lee Jones", "102", "4321", false}};
 
 } // namespace

@@ -18,7 +18,7 @@ using namespace testsupport;
 
 namespace {
 
-const std::vector<store::UserSpec> users{{"Lee Jones", "012", "1234", true},
+const std::vector<store::NewUser> users{{"Lee Jones", "012", "1234", true},
                                          {"Lee Jones", "013", "4321", false},
                                          {"Ann Admin", "050", "5555", false}};
 

@@ -16,7 +16,7 @@ using namespace testsupport;
 
 namespace {
 
-const std::vector<store::UserSpec> users{{"Lee Jones", "012", "1234", false},
+const std::vector<store::NewUser> users{{"Lee Jones", "012", "1234", false},
                                          {"Pat Smith", "101", "1111", false},
                                          {"Twin", "201", "2222", false},
                                          {"Twin", "202", "3333", false},

@@ -21,7 +21,7 @@ using namespace testsupport;
 
 namespace {
 
-const std::vector<store::UserSpec> users{{"Pat Smith", "101", "1234", true},
+const std::vector<store::NewUser> users{{"Pat Smith", "101", "1234", true},
                                          {"Lee Jones", "102", "4321", false}};
 
 class CommandsTest : public UserSessionTest {

@@ -17,7 +17,7 @@
 
 namespace filtertest {
 
-inline const std::vector<store::UserSpec> users{{"Pat Smith", "101", "1234", true},
+inline const std::vector<store::NewUser> users{{"Pat Smith", "101", "1234", true},
                                                 {"Lee Jones", "012", "4321", false}};
 inline const QString user_id = QStringLiteral("012");
 

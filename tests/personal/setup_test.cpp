@@ -38,7 +38,7 @@ using ui::twips_to_px;
 
 namespace {
 
-const std::vector<store::UserSpec> users{{"Pat Smith", "101", "1234", true},
+const std::vector<store::NewUser> users{{"Pat Smith", "101", "1234", true},
                                          {"Lee Jones", "012", "4321", false}};
 
 void write_size(const char* key, const QString& value) {

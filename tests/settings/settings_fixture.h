@@ -14,7 +14,7 @@
 
 namespace settingstest {
 
-inline const std::vector<store::UserSpec> two_users{{"Pat Smith", "101", "1234", true},
+inline const std::vector<store::NewUser> two_users{{"Pat Smith", "101", "1234", true},
                                                     {"Lee Jones", "012", "4321", false}};
 
 // The lines of a list, top to bottom.
@@ -27,7 +27,7 @@ inline QStringList lines(const QListWidget* list) {
 
 class SettingsTest : public testsupport::UserSessionTest {
   protected:
-    explicit SettingsTest(std::vector<store::UserSpec> users = two_users)
+    explicit SettingsTest(std::vector<store::NewUser> users = two_users)
         : UserSessionTest(std::move(users), "101", "Pat Smith") {}
 
     // The dialog loaded and shown, as the Administrator Utility leaves it.

@@ -11,7 +11,7 @@ namespace {
 
 class Greeting : public testsupport::SessionTest {
   protected:
-    void open(std::vector<store::UserSpec> users) {
+    void open(std::vector<store::NewUser> users) {
         install.emplace(100, std::move(users));
         User::data_path = install->data_path();
         basCommon::app_db = Database::open(User::data_path);

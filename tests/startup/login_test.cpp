@@ -32,7 +32,7 @@ const QString not_valid_name = "That user name is not valid.  Please enter a val
 const QString not_valid_pin = "That password is not valid.  Please enter the correct password.";
 const QString too_many = "You have exceeded the maximum number of errors.";
 
-const std::vector<store::UserSpec> users{
+const std::vector<store::NewUser> users{
     {"Pat Smith", "101", "1234", true},          {"Lee Jones", "102", "5678", false},
     {"Sam O'Hara \"Jr\"", "103", "4321", false}, {"Chris Lake", "205", "1111", false},
     {"Chris Lake", "021", "2222", false},        {"No Pin", "104", "", false},

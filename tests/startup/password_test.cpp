@@ -19,7 +19,7 @@ class PasswordTest : public SessionTest {
     void SetUp() override {
         SessionTest::SetUp();
         install = std::make_unique<TempInstall>(
-            100, std::vector<store::UserSpec>{{"Lee Jones", "102", "5678", false}});
+            100, std::vector<store::NewUser>{{"Lee Jones", "102", "5678", false}});
         User::data_path = install->data_path();
         User::cur_user_id = "102";
         basCommon::app_db = Database::open(User::data_path);

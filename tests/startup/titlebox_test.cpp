@@ -24,7 +24,7 @@ using namespace testsupport;
 
 namespace {
 
-const std::vector<store::UserSpec> one_user{{"Pat Smith", "101", "1234", true}};
+const std::vector<store::NewUser> one_user{{"Pat Smith", "101", "1234", true}};
 
 // Drives the "Database not found" dialog: types a path (or none) and presses OK.
 std::function<void(QWidget*)> answer_path(const QString& path) {

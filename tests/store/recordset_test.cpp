@@ -11,7 +11,7 @@ using storetest::RawFile;
 namespace {
 
 // Five users plus their seed rows.
-std::vector<store::UserSpec> five_users() {
+std::vector<store::NewUser> five_users() {
     return {{"Ann", "101", "1111"},
             {"Bob", "102", "2222"},
             {"Cy", "103", "3333"},

@@ -78,10 +78,10 @@ class RawFile {
 // A folder with a delivered data file made for the test.
 class DataDir {
   public:
-    explicit DataDir(int product_no = 100, std::vector<store::UserSpec> users = {}) {
+    explicit DataDir(int product_no = 100, std::vector<store::NewUser> users = {}) {
         store::create_data_file(path(), product_no, users);
     }
-    explicit DataDir(std::vector<store::UserSpec> users) : DataDir(100, std::move(users)) {}
+    explicit DataDir(std::vector<store::NewUser> users) : DataDir(100, std::move(users)) {}
     QString folder() const { return dir_.path(); }
     QString path() const { return dir_.path() + "/notavo.mdb"; }
     std::shared_ptr<Database> open() const { return Database::open(path()); }

@@ -7,7 +7,7 @@
 
 namespace testsupport {
 
-TempInstall::TempInstall(int product_no, std::vector<store::UserSpec> users, bool with_data) {
+TempInstall::TempInstall(int product_no, std::vector<store::NewUser> users, bool with_data) {
     QDir root(dir_.path());
     root.mkpath("data");
     root.mkpath("prompts");

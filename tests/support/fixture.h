@@ -23,7 +23,7 @@ inline constexpr const char* install_settings_text = "[Support]\n"
 class TempInstall {
   public:
     // with_data false: the folders alone, no data file.
-    explicit TempInstall(int product_no = 100, std::vector<store::UserSpec> users = {},
+    explicit TempInstall(int product_no = 100, std::vector<store::NewUser> users = {},
                          bool with_data = true);
     ~TempInstall();
 

@@ -22,14 +22,14 @@ class SessionTest : public ::testing::Test {
 // leaves it (the windows under test are then opened directly).
 class UserSessionTest : public SessionTest {
   protected:
-    UserSessionTest(std::vector<store::UserSpec> users, QString id, QString name)
+    UserSessionTest(std::vector<store::NewUser> users, QString id, QString name)
         : users_(std::move(users)), id_(std::move(id)), name_(std::move(name)) {}
     void SetUp() override;
     void TearDown() override;
     std::optional<TempInstall> install;
 
   private:
-    std::vector<store::UserSpec> users_;
+    std::vector<store::NewUser> users_;
     QString id_, name_;
 };
 

@@ -20,7 +20,7 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 
 namespace wizardtest {
 
-inline const std::vector<store::UserSpec> users{{"Pat Smith", "101", "1234", true},
+inline const std::vector<store::NewUser> users{{"Pat Smith", "101", "1234", true},
                                                 {"Lee Jones", "012", "4321", false}};
 inline const QString user_id = QStringLiteral("012");
 inline const QStringList pages{"wizard",  "wizard2", "wizard3", "wizard4",  "wizard5",  "wizard6",
