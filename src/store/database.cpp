@@ -35,6 +35,17 @@ std::map<QString, OpenFile>& open_files() {
     return files;
 }
 
+// The open_files key each path was last opened by, so that a path opened again needs one
+// stat call instead of resolving it anew (windows reopen their file on every row they show).
+std::map<QString, QString>& keys_by_path() {
+    static std::map<QString, QString> keys;
+    return keys;
+}
+
+bool same_file(const OpenFile& open, const struct stat& st) {
+    return open.device == st.st_dev && open.inode == st.st_ino;
+}
+
 bool is_schema_change(const QString& sql) {
     const QString head = sql.trimmed().left(7).toUpper();
     return head.startsWith("CREATE") || head.startsWith("DROP") || head.startsWith("ALTER");
@@ -47,6 +58,16 @@ std::shared_ptr<Database> Database::open(const QString& path) {
         return AppError(err::InvalidPath, QStringLiteral("'%1' isn't a valid path.").arg(path));
     };
     if (path.trimmed().isEmpty() || path.endsWith('/')) throw invalid();
+    auto& files = open_files();
+    auto& keys = keys_by_path();
+    if (auto known = keys.find(path); known != keys.end()) {
+        // Still a plain file, and the one the shared connection has open.
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+            if (auto it = files.find(known->second); it != files.end() && same_file(it->second, st))
+                if (auto alive = it->second.db.lock()) return alive;
+        }
+    }
     const QFileInfo info(path);
     if (info.isDir() || !info.absoluteDir().exists()) throw invalid();
     if (!info.exists())
@@ -56,10 +77,10 @@ std::shared_ptr<Database> Database::open(const QString& path) {
     const QString key = info.canonicalFilePath();
     struct stat st {};
     ::stat(QFile::encodeName(key).constData(), &st);
-    auto& files = open_files();
+    keys[path] = key;
     if (auto it = files.find(key); it != files.end()) {
         auto alive = it->second.db.lock();
-        if (alive && it->second.device == st.st_dev && it->second.inode == st.st_ino) return alive;
+        if (alive && same_file(it->second, st)) return alive;
     }
     // An empty file would be taken for an empty database and given a header.
     if (info.size() == 0)
