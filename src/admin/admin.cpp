@@ -101,6 +101,12 @@ QIcon picture(int index) {
     return QIcon(pm);
 }
 
+// A combo box's edit text, set only when it differs (setting it lays the box out anew and
+// puts the cursor at the end).
+void show_edit_text(QComboBox* box, const QString& text) {
+    if (box->currentText() != text) box->setEditText(text);
+}
+
 QLabel* label(const char* name, const QString& caption, QWidget* parent, QWidget* buddy) {
     auto* l = named(new QLabel(caption, parent), name);
     if (buddy) l->setBuddy(buddy);
@@ -614,8 +620,13 @@ void admin::Updatefields() {
             if (box->itemData(i).toLongLong() == key.toLongLong()) return i;
         return -1;
     };
-    // Lists by id; an id with no entry shows none, never the previous user's.
-    trap([&] { pagercombo->setCurrentIndex(index_of(pagercombo, pager_id)); });
+    // Lists by id; an id with no entry shows none, never the previous user's. The same entry
+    // again is left as it is: each change of a box's edit text lays the box out anew, and
+    // showing one user after another mostly keeps the same services.
+    const int pager_at = index_of(pagercombo, pager_id);
+    trap([&] {
+        if (pagercombo->currentIndex() != pager_at) pagercombo->setCurrentIndex(pager_at);
+    });
     trap([&] {
         const int at = index_of(emailcombo, email_id);
         current_mail_system_.reset();
@@ -628,37 +639,36 @@ void admin::Updatefields() {
     trap([&] {
         pager_ticks->show_number(admindata->recordset().text("pagernumber"));
     });
+    // The pager service box shows its entry's text, or for an alphanumeric pager the stored
+    // description.
+    QString pager_text = pagercombo->itemText(pager_at);
     const int kind = pagertype.isValid() ? pagertype.toInt() : 0;
     if (!pagerenable || kind < 0 || kind > 2) {
         pager_ticks->set_kind(0);
+        show_edit_text(pagercombo, pager_text);
         return;
     }
     pager_ticks->set_kind(kind);
     if (kind == 2) {
         if (msglength.isValid() && !msglength.toString().isEmpty()) {
-            lengthcombo->setEditText(msglength.toString());
+            show_edit_text(lengthcombo, msglength.toString());
         } else {
             ui::msg_box("You need to indicate a maximum message length for this user's "
                         "alphanumeric pager.");
-            lengthcombo->setEditText(QString());
+            show_edit_text(lengthcombo, QString());
         }
-        const int at = index_of(pagercombo, pager_id);
-        if (at >= 0) {
-            // The stored description, else the entry's text; set once (each change of the
-            // edit text is a full relayout of the box).
-            QString shown = pagercombo->itemText(at);
+        if (pager_at >= 0) {
             trap([&] {
                 const QVariant stored = db().scalar("select description from pagerservice where ID = ?",
                                                      {pager_id});
-                if (stored.isValid()) shown = stored.toString();
+                if (stored.isValid()) pager_text = stored.toString();
             });
-            pagercombo->setEditText(shown);
         } else {
             ui::msg_box("You need to indicate a pager service for this user's alphanumeric "
                         "pager.");
-            pagercombo->setEditText(QString());
         }
     }
+    show_edit_text(pagercombo, pager_text);
 }
 
 void admin::set_frames_enabled(bool on) {

@@ -105,6 +105,45 @@ TEST_F(AdminTest, ListsShowTheStoredIdsEntry) {
     }
 }
 
+TEST_F(AdminTest, UsersOfOneServiceEachShowTheirOwnServiceText) {
+    // The same entry from one user to the next: the box's text must still follow each user
+    // (the stored description for an alphanumeric pager, the entry's text otherwise).
+    install_with({{"Ann Alpha", "101", "1234", true},
+                  {"Bob Numeric", "102", "1111", false},
+                  {"Cy Alpha", "103", "2222", false}});
+    install->exec("update people set pagerserviceid = 1, pagerenable = -1, pagertype = 2, "
+                  "msglength = '140' where id = '101'");
+    install->exec("update people set pagerserviceid = 1, pagerenable = -1, pagertype = 1 "
+                  "where id = '102'");
+    install->exec("update people set pagerserviceid = 1, pagerenable = -1, pagertype = 2, "
+                  "msglength = '80' where id = '103'");
+    admin& w = open();
+    ASSERT_EQ(entries(w), (QStringList{"ANN ALPHA", "BOB NUMERIC", "CY ALPHA"}));
+    const struct {
+        int row;
+        QString pager_text, length_text;
+    } steps[] = {
+        {0, "Demo Paging Service", "140"},
+        {1, "DEMO PAGING SERVICE", ""},
+        {2, "Demo Paging Service", "80"},
+        {0, "Demo Paging Service", "140"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.row);
+        w.userlist->setCurrentRow(s.row);
+        EXPECT_EQ(w.pagercombo->currentIndex(), 0);
+        EXPECT_EQ(w.pagercombo->currentText(), s.pager_text);
+        if (!s.length_text.isEmpty()) {
+            EXPECT_EQ(w.lengthcombo->currentText(), s.length_text);
+        }
+    }
+    // Renamed elsewhere meanwhile: the next user of the service shows the new name.
+    install->exec("update pagerservice set description = 'Renamed Service' where ID = 1");
+    w.userlist->setCurrentRow(2);
+    EXPECT_EQ(w.pagercombo->currentIndex(), 0);
+    EXPECT_EQ(w.pagercombo->currentText(), "Renamed Service");
+}
+
 TEST_F(AdminTest, APagerTypeOutsideTheRangeClearsBothTicks) {
     install_with({{"Pat Smith", "101", "1234", true}, {"Ann Lee", "102", "1111", false}});
     install->exec("update people set pagerenable = -1, pagertype = 1 where id = '102'");
