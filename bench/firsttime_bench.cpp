@@ -57,6 +57,8 @@ void BM_Register_Program(benchmark::State& state) {
     ui::set_message_box_hook([](const ui::MessageBoxCall&) { return QMessageBox::Ok; });
     for (auto _ : state) {
         state.PauseTiming();
+        // The last round's form, closed, is deleted here rather than piling up.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         data().reset();
         state.ResumeTiming();
         frmperson& f = forms::form<frmperson>();

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 namespace {
@@ -31,6 +32,18 @@ QString reserve_from(Database& db, const QVariant& counter) {
     return store::free_people_id(db, from);
 }
 
+// Takes the first free ID and stores it in the counter, so that other creators pass it by.
+// Only the ID is reserved; nothing of the newcomer is written until the close.
+QString reserve_id(Database& db) {
+    Transaction tx(db);
+    store::SystemRow sys(db);
+    const QString id = reserve_from(db, sys.get("nextpeopleid"));
+    sys.set("nextpeopleid", id.toLongLong());
+    sys.store();
+    tx.commit();
+    return id;
+}
+
 } // namespace
 
 frmperson::frmperson() {
@@ -38,15 +51,22 @@ frmperson::frmperson() {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setWindowTitle("User Information");
+    // Before the controls are made, so that each takes the palette as it is made.
+    ui::grey_when_disabled(this);
 
     tabs = named(new QTabWidget(this), "tabs");
     ui::place_twips(tabs, 120, 120, 5175, 4215);
     QWidget* personal = new QWidget;
     QWidget* email = new QWidget;
     QWidget* pager = new QWidget;
-    tabs->addTab(personal, "Personal Info");
-    tabs->addTab(email, "Email");
-    tabs->addTab(pager, "Pager");
+    // Captions given after the tabs are in: the first tab added with its caption lays out the
+    // whole bar at once, which the window does again when it is shown.
+    tabs->addTab(personal, QString());
+    tabs->addTab(email, QString());
+    tabs->addTab(pager, QString());
+    tabs->setTabText(0, "Personal Info");
+    tabs->setTabText(1, "Email");
+    tabs->setTabText(2, "Pager");
 
     auto row = [](QWidget* page, QLabel*& l, const char* lname, const QString& caption,
                   QWidget* box, double top, double width, double left = 1560, double label_left = 120) {
@@ -99,8 +119,8 @@ frmperson::frmperson() {
     optn_alphapager = named(new QCheckBox("Alphanumeric Pager", pager), "optn_alphapager");
     ui::place_twips(optn_alphapager, 120, 1440, 2415, 255);
     lengthcombo = named(new QComboBox(pager), "lengthcombo");
-    ui::plain_combo(lengthcombo);
     row(pager, Label16, "Label16", "Max Length : ", lengthcombo, 1800, 1095, 2160, 360);
+    ui::plain_combo(lengthcombo);
     pagercombo = named(new QComboBox(pager), "pagercombo");
     row(pager, Label17, "Label17", "Pager Service :", pagercombo, 2160, 2775, 2160, 360);
     pagerphone = box(pager, "pagerphone");
@@ -116,7 +136,6 @@ frmperson::frmperson() {
     Command2->setAutoDefault(false);
     ui::place_twips(Command2, 4080, 4440, 1095, 375);
 
-    ui::grey_when_disabled(this);
     persondata = named(new DataSource(this), "persondata");
     persondata->set_manual_store(true);
     const std::pair<QLineEdit*, const char*> bound[] = {
@@ -149,16 +168,7 @@ frmperson::frmperson() {
 void frmperson::Form_Load() {
     auto trap = Trap::silent();
     trap([&] { move(ui::twips_to_px(1875), ui::twips_to_px(975)); });
-    // Only an ID is reserved here; nothing of the newcomer is written until the close.
-    trap([&] {
-        Database& db = *Database::open(User::data_path);
-        Transaction tx(db);
-        store::SystemRow sys(db);
-        new_id_ = reserve_from(db, sys.get("nextpeopleid"));
-        sys.set("nextpeopleid", new_id_.toLongLong());
-        sys.store();
-        tx.commit();
-    });
+    trap([&] { new_id_ = reserve_id(*Database::open(User::data_path)); });
     trap([&] { lblid->setText(new_id_); });
     trap([&] {
         persondata->DatabaseName = User::data_path;
@@ -167,6 +177,9 @@ void frmperson::Form_Load() {
         persondata->refresh();
     });
     trap([&] {
+        // Quiet while filled: the first entry becomes current, which nobody needs to hear, as
+        // the new row is shown and both boxes are cleared below.
+        const QSignalBlocker quiet_length(lengthcombo), quiet_services(pagercombo);
         lengthcombo->addItems({"60", "80", "140", "160", "240", "480", "1000", "2000"});
         for (const auto& service : store::pager_services(*Database::open(User::data_path)))
             pagercombo->addItem(service.description, service.id);
@@ -293,7 +306,9 @@ bool frmperson::store_newcomer() {
     fields.emplace_back("pagertype", kind == PagerTicks::None ? QVariant() : QVariant(kind));
     if (kind != PagerTicks::None) fields.emplace_back("pagernumber", pager_ticks->number());
     fields.emplace_back("emailserviceid", 3);
-    fields.emplace_back("password", initial_pin());
+    // Read once: the message shows the PIN that was stored.
+    const QString pin = initial_pin();
+    fields.emplace_back("password", pin);
     store::SeedOptions seeds;
     seeds.pagersend = true;
     seeds.write_onhold = false;
@@ -303,12 +318,7 @@ bool frmperson::store_newcomer() {
         Transaction tx(db);
         stored_id = new_id_;
         // Another creator may have taken the reserved ID meanwhile.
-        if (stored_id.isEmpty() || store::id_in_use(db, stored_id)) {
-            store::SystemRow sys(db);
-            stored_id = reserve_from(db, sys.get("nextpeopleid"));
-            sys.set("nextpeopleid", stored_id.toLongLong());
-            sys.store();
-        }
+        if (stored_id.isEmpty() || store::id_in_use(db, stored_id)) stored_id = reserve_id(db);
         fields.emplace_back("id", stored_id);
         store::create_user(db, fields, seeds);
         tx.commit();
@@ -319,6 +329,7 @@ bool frmperson::store_newcomer() {
         return false;
     }
     new_id_ = stored_id;
+    stored_pin_ = pin;
     lblid->setText(stored_id);
     return true;
 }
@@ -333,7 +344,7 @@ void frmperson::Form_Unload(bool& cancel) {
         return;
     }
     ui::msg_box("Please remember the following information:\n\nLogin name : " + username->text() +
-                    "\n\nID : " + new_id_ + "\n\nPassword : " + initial_pin() +
+                    "\n\nID : " + new_id_ + "\n\nPassword : " + stored_pin_ +
                     "\n\nThe LOGIN NAME and PASSWORD will be used in logging into this "
                     "application in the future.  The ID and PASSWORD will be used when checking "
                     "your Email via the telephone.\n\nIt is strongly recommended that you change "

@@ -87,5 +87,6 @@ class frmperson : public QDialog, public FormBase {
     bool checks_pass();
     bool store_newcomer();
     QString new_id_;
+    QString stored_pin_;
     bool closed_ = false;
 };

@@ -26,6 +26,7 @@ constexpr int InvalidPath = 3044;
 constexpr int CouldNotOpen = 3051;
 constexpr int Locked = 3218;
 constexpr int ItemNotFound = 3265;
+constexpr int FieldNotUpdatable = 3164;
 constexpr int Unrecognized = 3343;
 constexpr int ConversionError = 3421;
 constexpr int DuplicateKey = 3022;

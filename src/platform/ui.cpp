@@ -3,6 +3,7 @@
 #include "platform/forms.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -240,16 +242,39 @@ void place_at_offset(QWidget* w, const QWidget* from, double down_twips, double 
 }
 
 void plain_combo(QComboBox* box) {
-    box->setEditable(true);
+    if (!box->lineEdit()) {
+        // setEditable(true) would also build the drop-down list at once and a completer over
+        // the entries that is dropped again below; the list is built when first needed.
+        auto* edit = new QLineEdit;
+        edit->setPalette(box->palette());
+        // A box whose editor has a completer makes none of its own.
+        edit->setCompleter(new QCompleter(edit));
+        box->setLineEdit(edit);
+        if (!box->testAttribute(Qt::WA_Resized)) box->adjustSize();
+    }
     box->setCompleter(nullptr);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setDuplicatesEnabled(true);
 }
 
+namespace {
+// The application's style with "*" as the mask character instead of its dot. One instance
+// for every secret box (a style sheet per box would cost a style of its own each).
+class SecretStyle : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_LineEdit_PasswordCharacter) return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+} // namespace
+
 void mask_secret(QLineEdit* box) {
     box->setEchoMode(QLineEdit::Password);
-    // The style's own mask character is a dot; "*" is set through the box's style sheet.
-    box->setStyleSheet(box->styleSheet() + QStringLiteral("lineedit-password-character: 42;"));
+    // Made once and kept to the end: boxes may outlive any owner it could be given.
+    static QStyle* const style = new SecretStyle;
+    box->setStyle(style);
 }
 
 QString choose_open_file(QWidget* parent, const QString& title, const QString& filter,

@@ -47,8 +47,11 @@ bool same_file(const OpenFile& open, const struct stat& st) {
 }
 
 bool is_schema_change(const QString& sql) {
-    const QString head = sql.trimmed().left(7).toUpper();
-    return head.startsWith("CREATE") || head.startsWith("DROP") || head.startsWith("ALTER");
+    // Runs after every statement: looks at the text in place, copying nothing.
+    const QStringView head = QStringView(sql).trimmed();
+    return head.startsWith(u"CREATE", Qt::CaseInsensitive) ||
+           head.startsWith(u"DROP", Qt::CaseInsensitive) ||
+           head.startsWith(u"ALTER", Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -327,7 +330,7 @@ const Database::TableInfo& Database::table_info(const QString& table) {
     return *tables_.emplace(key, std::make_unique<TableInfo>(std::move(info))).first->second;
 }
 
-ColumnKind Database::column_kind(const QString& table, const QString& column) {
+std::optional<ColumnKind> Database::find_column(const QString& table, const QString& column) {
     const QString name = column.toLower();
     {
         const TableInfo& info = table_info(table);
@@ -336,7 +339,12 @@ ColumnKind Database::column_kind(const QString& table, const QString& column) {
     // The column may have been added since the table was first read.
     if (auto it = tables_.find(table.toLower()); it != tables_.end()) it->second->stale = true;
     const TableInfo& info = table_info(table);
-    return info.kinds.value(name, ColumnKind::Other);
+    if (auto it = info.kinds.constFind(name); it != info.kinds.constEnd()) return it.value();
+    return std::nullopt;
+}
+
+ColumnKind Database::column_kind(const QString& table, const QString& column) {
+    return find_column(table, column).value_or(ColumnKind::Other);
 }
 
 const std::vector<QString>& Database::columns(const QString& table) {

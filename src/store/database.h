@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -49,6 +50,8 @@ class Database : public std::enable_shared_from_this<Database> {
 
     // The kind of a column of a table, Other for a column the schema does not describe.
     ColumnKind column_kind(const QString& table, const QString& column);
+    // The same, or none when the table has no such column.
+    std::optional<ColumnKind> find_column(const QString& table, const QString& column);
     // Every column of a table, in table order (empty for a table the file lacks).
     const std::vector<QString>& columns(const QString& table);
 

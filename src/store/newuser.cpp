@@ -1,41 +1,51 @@
 #include "store/newuser.h"
-#include "store/recordset.h"
+#include "store/convert.h"
+#include "store/rowinsert.h"
+#include <QDateTime>
 
 namespace store {
+
+namespace {
+using Fields = std::vector<std::pair<QString, QVariant>>;
+} // namespace
 
 void write_seed_rows(Database& db, const QString& people_id, const SeedOptions& options) {
     // A user without their schedules is of no use to the server: all rows or none.
     Transaction tx(db);
-    auto shared = db.shared_from_this();
     {
-        Recordset rs(shared, QStringLiteral("SchInterval"));
+        // The eleven schedules differ only in schID and schdname, the first two columns.
+        Fields fixed = {{"Peopleid", people_id},
+                        {"mon", true},
+                        {"tue", true},
+                        {"wed", true},
+                        {"thu", true},
+                        {"fri", true},
+                        // 12:00 AM to 11:45 PM, 01/01/96 to 12/31/99.
+                        {"starttime", QDateTime(time_only_date, QTime(0, 0))},
+                        {"endtime", QDateTime(time_only_date, QTime(23, 45))},
+                        {"Startdate", QDateTime(QDate(1996, 1, 1), QTime(0, 0))},
+                        {"enddate", QDateTime(QDate(1999, 12, 31), QTime(0, 0))},
+                        {"active", false},
+                        {"pagersend", options.pagersend}};
+        if (options.write_onhold) fixed.emplace_back("onhold", false);
+        if (options.pollmin) fixed.emplace_back("pollmin", *options.pollmin);
+        QStringList names = {QStringLiteral("schID"), QStringLiteral("schdname")};
+        for (const auto& field : fixed) names << field.first;
+        RowInserter schedules(db, QStringLiteral("SchInterval"), names);
+        QVariantList values(names.size());
+        for (int i = 0; i < int(fixed.size()); ++i)
+            values[i + 2] = schedules.stored(i + 2, fixed[std::size_t(i)].second);
         for (int n = -1; n <= 9; ++n) {
-            rs.add_new();
-            rs.set("schID", n);
-            rs.set("Peopleid", people_id);
-            rs.set("schdname", QStringLiteral("Schedule ") + QString::number(n));
-            for (const char* day : {"mon", "tue", "wed", "thu", "fri"})
-                rs.set(day, true);
-            rs.set("starttime", QStringLiteral("12:00 AM"));
-            rs.set("endtime", QStringLiteral("11:45 PM"));
-            rs.set("Startdate", QStringLiteral("01/01/96"));
-            rs.set("enddate", QStringLiteral("12/31/99"));
-            rs.set("active", false);
-            rs.set("pagersend", options.pagersend);
-            if (options.write_onhold) rs.set("onhold", false);
-            if (options.pollmin) rs.set("pollmin", *options.pollmin);
-            rs.update();
+            values[0] = schedules.stored(0, n);
+            values[1] = schedules.stored(1, QStringLiteral("Schedule ") + QString::number(n));
+            schedules.insert(values);
         }
     }
-    {
-        Recordset rs(shared, QStringLiteral("peoplefilter"));
-        rs.add_new();
-        rs.set("peopleid", people_id);
-        rs.set("sender", any_originator);
-        rs.set("subjects", QStringLiteral("URGENT"));
-        rs.set("allemails", false);
-        rs.update();
-    }
+    RowInserter filter(db, QStringLiteral("peoplefilter"),
+                       {QStringLiteral("peopleid"), QStringLiteral("sender"),
+                        QStringLiteral("subjects"), QStringLiteral("allemails")});
+    filter.insert({filter.stored(0, people_id), filter.stored(1, any_originator),
+                   filter.stored(2, QStringLiteral("URGENT")), filter.stored(3, false)});
     tx.commit();
 }
 

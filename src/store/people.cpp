@@ -1,4 +1,5 @@
 #include "store/people.h"
+#include "store/rowinsert.h"
 #include "platform/error.h"
 #include "store/recordset.h"
 #include "store/systemrow.h"
@@ -109,14 +110,25 @@ void create_user(Database& db, const UserFields& fields, const SeedOptions& seed
     }
     if (id.isEmpty() || name.isEmpty())
         throw AppError(err::General, QStringLiteral("A new user needs an id and a name."));
+    // A field named twice takes its last value, as a row set's fields do.
+    QStringList names;
+    QVariantList values;
+    const auto put = [&](const QString& field, const QVariant& value) {
+        for (int i = 0; i < names.size(); ++i) {
+            if (names[i].compare(field, Qt::CaseInsensitive) == 0) {
+                values[i] = value;
+                return;
+            }
+        }
+        names << field;
+        values << value;
+    };
+    for (const auto& [field, value] : fields) put(field, value);
+    if (!has_keypad) put(QStringLiteral("tuidescription"), conv_name(name));
     Transaction tx(db);
-    {
-        Recordset rs(db.shared_from_this(), QStringLiteral("select * from people where id = ?"), {id});
-        rs.add_new();
-        for (const auto& [field, value] : fields) rs.set(field, value);
-        if (!has_keypad) rs.set("tuidescription", conv_name(name));
-        rs.update();
-    }
+    RowInserter row(db, QStringLiteral("people"), names);
+    for (int i = 0; i < values.size(); ++i) values[i] = row.stored(i, values[i]);
+    row.insert(values);
     write_seed_rows(db, id, seeds);
     tx.commit();
 }

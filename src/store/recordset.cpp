@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int err_field_not_updatable = 3164;
+constexpr int err_field_not_updatable = err::FieldNotUpdatable;
 constexpr int err_record_deleted = 3167;
 constexpr int err_object_invalid = 3420;
 

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <optional>
 #include <iostream>
@@ -90,6 +91,35 @@ TEST_F(PersonTest, TheIdSearch) {
         forms::unload_all();
         QCoreApplication::processEvents();
     }
+}
+
+TEST_F(PersonTest, TheFormAsShown) {
+    install_with();
+    frmperson& f = open();
+    EXPECT_EQ(f.windowTitle(), "User Information");
+    const QStringList captions = {"Personal Info", "Email", "Pager"};
+    ASSERT_EQ(f.tabs->count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(f.tabs->tabText(i), captions[i]);
+        // The bar is laid out for the captions, not for the empty tabs first added.
+        EXPECT_GT(f.tabs->tabBar()->tabRect(i).width(),
+                  f.tabs->tabBar()->fontMetrics().horizontalAdvance(captions[i]));
+    }
+    // The length list takes what is typed as it stands ("1" is not completed to "140").
+    f.tabs->setCurrentIndex(2);
+    click(f.optn_alphapager);
+    EXPECT_TRUE(f.lengthcombo->isEditable());
+    EXPECT_EQ(f.lengthcombo->completer(), nullptr);
+    type_into(f.lengthcombo, "1");
+    EXPECT_EQ(f.lengthcombo->currentText(), "1");
+    EXPECT_EQ(f.lengthcombo->count(), 8);
+    // The POP3 password shows one "*" per character.
+    f.tabs->setCurrentIndex(1);
+    type_into(f.txtpop3password, "s3cret");
+    EXPECT_EQ(f.txtpop3password->text(), "s3cret");
+    EXPECT_EQ(f.txtpop3password->displayText(), "******");
+    click(f.Command2);
 }
 
 TEST_F(PersonTest, AGoodCloseStoresTheRowItsSeedsAndTellsTheLogin) {
