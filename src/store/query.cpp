@@ -1,5 +1,6 @@
 #include "store/query.h"
 #include <QRegularExpression>
+#include <type_traits>
 
 namespace store::detail {
 
@@ -57,26 +58,34 @@ Columns::Columns(std::vector<QString> names, std::vector<ColumnKind> kinds, int 
 
 namespace {
 
-bool same_name(const QString& column, QStringView name) {
-    return QStringView(column).compare(name, Qt::CaseInsensitive) == 0;
+// Names are ASCII nearly always; comparing them by hand is much cheaper than Qt's general
+// case-insensitive compare. 1 same, 0 not, -1 for a name beyond ASCII (Qt's compare decides;
+// it folds one code unit at a time, so a difference between two ASCII units settles it).
+template <typename Char> int ascii_same(const QString& column, const Char* b, qsizetype n) {
+    if (column.size() != n) return 0;
+    const QChar* a = column.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a[i].unicode();
+        auto y = char16_t(std::make_unsigned_t<Char>(b[i]));
+        if (x >= 128 || y >= 128) return -1;
+        if (x >= 'A' && x <= 'Z') x = char16_t(x + 32);
+        if (y >= 'A' && y <= 'Z') y = char16_t(y + 32);
+        if (x != y) return 0;
+    }
+    return 1;
 }
 
-// Names in the code are ASCII; comparing them by hand is much cheaper than Qt's general
-// case-insensitive compare.
-bool same_name(const QString& column, QLatin1StringView name) {
-    if (column.size() != name.size()) return false;
-    const QChar* a = column.constData();
-    const char* b = name.data();
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        char16_t x = a[i].unicode();
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 128 || y >= 128)
-            return QStringView(column).compare(name, Qt::CaseInsensitive) == 0;
-        if (x >= 'A' && x <= 'Z') x = char16_t(x + 32);
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-        if (x != y) return false;
-    }
-    return true;
+const char16_t* units(QStringView name) {
+    return name.utf16();
+}
+const char* units(QLatin1StringView name) {
+    return name.data();
+}
+
+template <typename View> bool same_name(const QString& column, View name) {
+    const int same = ascii_same(column, units(name), name.size());
+    if (same >= 0) return same == 1;
+    return QStringView(column).compare(name, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace

@@ -128,6 +128,11 @@ TEST(RecordsetFields, ReadAsTheWindowsExpect) {
     EXPECT_EQ(rs.text("faxnumber"), "");
     EXPECT_TRUE(rs.has_field("FWDEMAILADDRESS"));
     EXPECT_FALSE(rs.has_field("nosuchfield"));
+    // Names made at run time, as bound controls give them.
+    EXPECT_EQ(rs.field(QStringLiteral("SCHDNAME")), QVariant(QString("Schedule 0")));
+    EXPECT_TRUE(rs.has_field(QStringLiteral("FwdEmailAddress")));
+    EXPECT_FALSE(rs.has_field(QStringLiteral("sch\u00c4name")));
+    EXPECT_FALSE(rs.has_field(QStringLiteral("schdnamf")));
 }
 
 TEST(RecordsetFields, ARowAddedWithSomeFieldsReadsNullInTheOthers) {
