@@ -1,6 +1,7 @@
 #include "store/datasource.h"
 #include "platform/error.h"
 #include "store/convert.h"
+#include "store/query.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -327,6 +328,7 @@ void DataSource::store_pending(bool reshow_on_failure,
 void DataSource::show_current(const QStringList& keep) {
     Loading loading(loading_);
     const bool row = rs_ && rs_->has_current_row();
+    const auto columns = row ? rs_->columns() : nullptr;
     std::optional<AppError> failure;
     for (auto& b : bindings_) {
         if (keep.contains(b.field, Qt::CaseInsensitive)) continue;
@@ -336,7 +338,11 @@ void DataSource::show_current(const QStringList& keep) {
         QVariant value;
         if (row) {
             try {
-                value = rs_->field(b.field);
+                if (b.columns != columns) {
+                    b.columns = columns;
+                    b.column = columns->find(QStringView(b.field));
+                }
+                value = rs_->field_at(b.column);
             } catch (const AppError& e) {
                 if (!failure) failure = e;
                 continue;

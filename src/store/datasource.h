@@ -92,6 +92,9 @@ class DataSource : public QObject {
         QVariant changed; // the control's value when the user last changed it
         std::function<void(const QVariant&)> show;
         std::function<QVariant()> value;
+        // The field's position in `columns`, looked up once for each set of columns shown.
+        std::shared_ptr<const store::detail::Columns> columns;
+        int column = -1;
     };
     void add_binding(QWidget* control, const QString& field,
                      std::function<void(const QVariant&)> show, std::function<QVariant()> value);

@@ -291,6 +291,11 @@ QVariant Recordset::field_at(int index) const {
     return column_value(index);
 }
 
+std::shared_ptr<const store::detail::Columns> Recordset::columns() const {
+    start();
+    return columns_;
+}
+
 // The first step may bring columns added since the statement was prepared, so it comes
 // before the name is looked up.
 QVariant Recordset::field(const QString& name) const {

@@ -46,6 +46,11 @@ class Recordset {
     bool has_field(const char* name) const;
     bool is_null(const char* name) const { return !field(name).isValid(); }
     QString text(const char* name) const;
+    // For callers that read the same fields row after row: the columns the row set reads (the
+    // same object for as long as their names and kinds stay the same), and a field of the
+    // current row by its position in them (3265 for -1, as for an unknown name).
+    std::shared_ptr<const store::detail::Columns> columns() const;
+    QVariant field_at(int index) const;
 
     void edit();                                          // begin changing the current row
     void add_new();                                       // begin a new row
@@ -83,7 +88,6 @@ class Recordset {
     void check_columns();
     int column_index(QStringView name) const;
     int column_index(const char* name) const;
-    QVariant field_at(int index) const;
     void set_at(int index, const QVariant& value);
     QVariant column_value(int index) const;
     void require_open() const;

@@ -178,3 +178,22 @@ TEST_F(DataSourceTest, AFailureWhenTheSourceGoesAwayIsHandedOn) {
     EXPECT_EQ(failure, err::Locked);
     EXPECT_EQ(stored("description", "101"), "Ann");
 }
+
+TEST_F(DataSourceTest, AColumnDroppedElsewhereMovesTheOthersAndTheBoxesFollow) {
+    // The boxes find their fields by position once per set of columns; another program
+    // dropping a column in front of them moves those positions.
+    auto* name = new QLineEdit(&window);
+    auto* fax = new QLineEdit(&window);
+    source.bind(name, "description");
+    source.bind(fax, "fax");
+    source.refresh();
+    EXPECT_EQ(fax->text(), "555-9");
+    server.exec("ALTER TABLE people DROP COLUMN company");
+    server.exec("UPDATE people SET fax = '555-1' WHERE id = '101'");
+    source.refresh();
+    EXPECT_EQ(name->text(), "Ann");
+    EXPECT_EQ(fax->text(), "555-1");
+    source.move_next();
+    EXPECT_EQ(name->text(), "Bob");
+    EXPECT_EQ(fax->text(), "555-9");
+}
