@@ -38,14 +38,13 @@ void write_seed_rows(Database& db, const QString& people_id, const SeedOptions& 
         for (int n = -1; n <= 9; ++n) {
             values[0] = schedules.stored(0, n);
             values[1] = schedules.stored(1, QStringLiteral("Schedule ") + QString::number(n));
-            schedules.insert(values);
+            schedules.insert_stored(values);
         }
     }
     RowInserter filter(db, QStringLiteral("peoplefilter"),
                        {QStringLiteral("peopleid"), QStringLiteral("sender"),
                         QStringLiteral("subjects"), QStringLiteral("allemails")});
-    filter.insert({filter.stored(0, people_id), filter.stored(1, any_originator),
-                   filter.stored(2, QStringLiteral("URGENT")), filter.stored(3, false)});
+    filter.insert({people_id, any_originator, QStringLiteral("URGENT"), false});
     tx.commit();
 }
 

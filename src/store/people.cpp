@@ -127,7 +127,6 @@ void create_user(Database& db, const UserFields& fields, const SeedOptions& seed
     if (!has_keypad) put(QStringLiteral("tuidescription"), conv_name(name));
     Transaction tx(db);
     RowInserter row(db, QStringLiteral("people"), names);
-    for (int i = 0; i < values.size(); ++i) values[i] = row.stored(i, values[i]);
     row.insert(values);
     write_seed_rows(db, id, seeds);
     tx.commit();

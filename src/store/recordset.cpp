@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int err_field_not_updatable = err::FieldNotUpdatable;
 constexpr int err_record_deleted = 3167;
 constexpr int err_object_invalid = 3420;
 
@@ -367,7 +366,7 @@ void Recordset::set_at(int index, const QVariant& value) {
                        QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     const ColumnKind kind = columns_->kind(index);
     if (kind == ColumnKind::Counter)
-        throw AppError(err_field_not_updatable, QStringLiteral("Field cannot be updated."));
+        throw AppError(err::FieldNotUpdatable, QStringLiteral("Field cannot be updated."));
     pending_[index] = store::to_stored(value, kind);
 }
 

@@ -30,7 +30,12 @@ QVariant RowInserter::stored(int index, const QVariant& value) const {
     return to_stored(value, kinds_[std::size_t(index)]);
 }
 
-void RowInserter::insert(const QVariantList& values) {
+void RowInserter::insert(QVariantList values) {
+    for (int i = 0; i < values.size(); ++i) values[i] = stored(i, values[i]);
+    insert_stored(values);
+}
+
+void RowInserter::insert_stored(const QVariantList& values) {
     db_.exec(sql_, values);
 }
 

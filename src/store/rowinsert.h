@@ -13,10 +13,12 @@ namespace store {
 class RowInserter {
   public:
     RowInserter(Database& db, const QString& table, const QStringList& names);
-    // The value for the column at `index` of the names, in its stored form.
+    // Writes one row of values in the order of the names.
+    void insert(QVariantList values);
+    // For rows that repeat values: one value in its stored form, and a row of values already
+    // in that form.
     QVariant stored(int index, const QVariant& value) const;
-    // Writes one row; `values` are in stored form, in the order of the names.
-    void insert(const QVariantList& values);
+    void insert_stored(const QVariantList& values);
 
   private:
     Database& db_;
