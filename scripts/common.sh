@@ -2,6 +2,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# Where ccache is installed, builds in several checkouts share one compiler cache.
+launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    export CCACHE_BASEDIR="$root"
+fi
+
 install_packages() {
     local missing=()
     while read -r pkg; do
@@ -18,7 +25,7 @@ install_packages() {
 }
 
 build() {
-    cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
     cmake --build "$root/build" -j"$(nproc)"
 }
 
@@ -34,6 +41,6 @@ export_sanitizer_env() {
 # A Debug build at -O1: the checks find the same faults, and it builds and runs faster.
 build_sanitized() {
     cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-        -DNOTAVO_SANITIZE=ON >/dev/null
+        -DNOTAVO_SANITIZE=ON "${launcher[@]}" >/dev/null
     cmake --build "$root/build-asan" -j"$(nproc)"
 }
