@@ -1,5 +1,6 @@
 #include "personal/setup.h"
 #include "personal/pictures.h"
+#include "platform/clock.h"
 #include "platform/dayplanner.h"
 #include "platform/named.h"
 #include "platform/profile.h"
@@ -314,6 +315,8 @@ void setup::build_schedule_tab() {
     monthview = named(new QCalendarWidget(usertab), "monthview");
     monthview->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     monthview->setGridVisible(true);
+    // The calendar would start at the machine's date; the day view follows the program's clock.
+    monthview->setSelectedDate(appclock::today());
     dayview = named(new DayPlanner(usertab), "dayview");
     SSCommand2 = named(new QPushButton(usertab), "SSCommand2");
     SSCommand2->setIcon(pictures::interval_schedules());

@@ -36,6 +36,7 @@ TEST_F(ScheduleTabTest, TheFirstLayoutBuildsTheCalendarsDate) {
     auto& w = main();
     EXPECT_EQ(w.dayview->Tasks().count(), 0); // nothing is built off the tab
     w.usertab->setCurrentIndex(1);
+    EXPECT_EQ(w.monthview->selectedDate(), monday); // the program's today, not the machine's
     EXPECT_EQ(w.dayview->Tasks().count(), 37);
     EXPECT_EQ(w.dayview->Caption(),
               QLocale::system().toString(w.monthview->selectedDate(), QLocale::LongFormat));
