@@ -6,7 +6,6 @@
 #include "platform/ui.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
-#include "startup/greeting.h"
 #include "store/people.h"
 #include "store/systemrow.h"
 #include <QLabel>
@@ -101,14 +100,6 @@ void velk0::nextbutton_Click() {
         // The hand-over to the login box, once the first user is saved.
         User::install_user_name = name;
         User::install_user_pin = pin;
-        // No user owns a greeting yet; when the copy fails the greeting recorder makes the
-        // file when it first opens.
-        try {
-            greeting::give_new_user_greeting(id);
-        } catch (const std::exception& e) {
-            const ErrorInfo info = error_info(e);
-            log_error(label_ok, info.number, info.text);
-        }
     }
     forms::close_form(this);
     ui::show_modal(&forms::form<velk2>());

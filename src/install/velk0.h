@@ -1,7 +1,7 @@
 #pragma once
 // The first user page: the installer's name, three-digit ID and four-digit PIN. Its OK
-// begins the installation: the first user with every right, the seed rows, the greeting and
-// the installation's channels in the settings row.
+// begins the installation: the first user with every right, the seed rows and the
+// installation's channels in the settings row (the greeting file follows once it is done).
 #include "install/installpage.h"
 
 class QLineEdit;

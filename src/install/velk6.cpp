@@ -4,6 +4,7 @@
 #include "platform/named.h"
 #include "platform/ui.h"
 #include "startup/basCommon.h"
+#include "startup/greeting.h"
 #include "startup/titlebox.h"
 #include "store/prompts.h"
 #include <QLabel>
@@ -55,8 +56,18 @@ void velk6::nextbutton_Click() {
     if (!install::save_page(this, label_done,
                             [&] { store::write_prompts(*basCommon::app_db, opening, closing); }))
         return;
+    const QString id = install::user_id();
     // Only a saved installation goes on to the login.
     if (!install::commit(this, label_done)) return;
+    // The first user's greeting, once the user is stored for good: a file copied earlier would
+    // outlive a cancelled or broken installation and pass to a later user of the same name.
+    // When the copy fails, the greeting recorder makes the file when it first opens.
+    try {
+        greeting::give_new_user_greeting(id);
+    } catch (const std::exception& e) {
+        const ErrorInfo info = error_info(e);
+        log_error(label_done, info.number, info.text);
+    }
     forms::close_form(this);
     ui::show_modal(&forms::form<titlebox>());
 }

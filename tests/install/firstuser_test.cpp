@@ -1,6 +1,8 @@
 #include "install/velk0.h"
 #include "install/velk2.h"
 #include "install_fixture.h"
+#include "platform/program.h"
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -129,7 +131,8 @@ TEST_F(FirstUserTest, AGoodOkSavesTheFirstUserInsideTheInstallation) {
                            "quote(sysgofaxatt) || quote(sysfaxlongprefix) from system")
                   .toString(),
               "-115-1-1-1-1-10-1'123'','-1',1,'");
-    EXPECT_TRUE(QFile::exists(greeting("12300000.wav")));
+    // The greeting file waits for the installation to be done.
+    EXPECT_FALSE(QFile::exists(greeting("12300000.wav")));
 }
 
 TEST_F(FirstUserTest, AnIdWithALeadingZeroStaysText) {
@@ -141,8 +144,6 @@ TEST_F(FirstUserTest, AnIdWithALeadingZeroStaysText) {
     EXPECT_EQ(install->scalar("select id from people").toString(), "012");
     EXPECT_EQ(install->scalar("select tuidescription from people").toString(), "269");
     EXPECT_EQ(install->count("select * from SchInterval where Peopleid = '012'"), 11);
-    EXPECT_TRUE(QFile::exists(greeting("01200000.wav")));
-    EXPECT_FALSE(QFile::exists(greeting("1200000.wav")));
 }
 
 TEST_F(FirstUserTest, LeftoverRowsOfTheIdAreReplaced) {
@@ -189,14 +190,17 @@ TEST_F(FirstUserTest, AFailingStoreLeavesNothingAndThePageOpen) {
     EXPECT_EQ(install->count("select * from people"), 1);
 }
 
-TEST_F(FirstUserTest, AMissingGreetingTemplateIsLoggedAndTheInstallationGoesOn) {
-    QFile::remove(install->prompts() + "/greeting.wav");
+TEST_F(FirstUserTest, CancelAfterTheFirstPageLeavesNoGreetingFile) {
+    const QStringList before = QDir(install->prompts()).entryList(QDir::Files);
     auto& p = fill("Jo", "123", "1234");
     ModalScript modals;
     modals.expect("velk2");
     click(p.nextbutton);
-    EXPECT_TRUE(modals.done());
-    EXPECT_TRUE(install::running());
-    EXPECT_EQ(install->count("select * from zError where errFunction = 'velk0_nextbutton_click '"),
-              1);
+    ASSERT_TRUE(modals.done());
+    auto& next = page<velk2>();
+    MessageBoxScript boxes;
+    boxes.expect("Are you sure you wish to cancel?", QMessageBox::Ok);
+    click(next.cancel_button());
+    EXPECT_TRUE(program::ending());
+    EXPECT_EQ(QDir(install->prompts()).entryList(QDir::Files), before);
 }

@@ -151,6 +151,20 @@ TEST_F(ModemPromptsTest, DoneSavesTheInstallationAndShowsTheLoginBox) {
     EXPECT_FALSE(forms::is_loaded("velk6"));
     EXPECT_EQ(prompt(184), "");
     EXPECT_EQ(plain().count("msgfiles where id = 184"), 1);
+    EXPECT_TRUE(QFile::exists(install->prompts() + "/12300000.wav"));
+}
+
+TEST_F(ModemPromptsTest, AMissingGreetingTemplateIsLoggedAndTheInstallationIsDone) {
+    QFile::remove(install->prompts() + "/greeting.wav");
+    auto& p = page<velk6>();
+    p.Text4->setText("Hello");
+    ModalScript modals;
+    modals.expect("titlebox");
+    click(p.nextbutton);
+    ASSERT_TRUE(modals.done());
+    EXPECT_EQ(plain().count("people where id = '123'"), 1);
+    EXPECT_FALSE(QFile::exists(install->prompts() + "/12300000.wav"));
+    EXPECT_EQ(plain().count("zError where errFunction = 'velk6_nextbutton_click '"), 1);
 }
 
 TEST_F(ModemPromptsTest, AFailedCommitLeavesNothingVisibleAndThePageOpen) {
