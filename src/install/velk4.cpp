@@ -111,7 +111,8 @@ velk4::velk4() : InstallPage(84000, 6075, CancelButton::First) {
     });
     // Bound before the page's own handler, so the handler's store finds the box's text.
     admindata->bind(alertstring, "numberalert");
-    admindata->bind_item_data(pagercombo, "pagerserviceid");
+    // The service list is not bound: Next stores the choice, so a service only looked at
+    // never reaches the row with the page's other writes.
     connect(alertstring, &QLineEdit::textChanged, this, &velk4::alertstring_Change);
 
     setTabOrder(optn_numericpager, txt_pagerphonenumber);

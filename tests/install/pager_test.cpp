@@ -165,6 +165,21 @@ TEST_F(PagerTest, NoPagerNeedsNoCheckAndKeepsTheService) {
     EXPECT_EQ(stored("pagerserviceid"), "1");
 }
 
+TEST_F(PagerTest, AServiceOnlyLookedAtIsNeverStored) {
+    auto& p = page<velk4>();
+    click(p.optn_alphapager);
+    p.pagercombo->setCurrentIndex(0);
+    choose(p.lengthcombo, "80"); // a write of the row while a service is chosen
+    EXPECT_EQ(install->scalar("select quote(pagerserviceid) from people").toString(), "NULL");
+    click(p.optn_numericpager);
+    p.txt_pagerphonenumber->setText("555-0123");
+    p.alertstring->setText("42");
+    next_to_modem_page(p);
+    EXPECT_EQ(install->scalar("select pagertype || ',' || quote(pagerserviceid) from people")
+                  .toString(),
+              "1,NULL");
+}
+
 TEST_F(PagerTest, TheServiceIsStoredByItsId) {
     install->exec("delete from pagerservice");
     for (int id : {1, 4, 9})
