@@ -128,8 +128,17 @@ admin::admin() {
 
     Toolbar1 = named(new Toolbar(body), "Toolbar1");
     Toolbar1->setIconSize(QSize(24, 24));
-    Toolbar1->add_button("Add a user", picture(0), "add");
-    Toolbar1->add_button("Delete this user", picture(1), "delete");
+    // The File menu's two items stay off, so these keys are the keyboard's way to the buttons.
+    const std::pair<QString, QKeySequence> user_buttons[] = {
+        {"Add a user", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"Delete this user", QKeySequence(Qt::Key_Delete)}};
+    for (int i = 0; i < 2; ++i) {
+        const auto& [tooltip, keys] = user_buttons[i];
+        QAction* action = Toolbar1->add_button(tooltip, picture(i), i == 0 ? "add" : "delete");
+        action->setShortcut(keys);
+        action->setToolTip(
+            QStringLiteral("%1 (%2)").arg(tooltip, keys.toString(QKeySequence::NativeText)));
+    }
     for (int i = 3; i <= 7; ++i) Toolbar1->add_separator();
     const struct {
         const char* tooltip;
@@ -146,7 +155,7 @@ admin::admin() {
     }
     for (int i = 1; i <= Toolbar1->count(); ++i)
         if (QWidget* w = Toolbar1->widgetForAction(Toolbar1->button(i)))
-            w->setAccessibleName(Toolbar1->button(i)->toolTip());
+            w->setAccessibleName(Toolbar1->button(i)->text());
     ui::place_twips(Toolbar1, 0, 0, 8190, 420);
 
     Frame1 = named(new QGroupBox("Users", body), "Frame1");

@@ -31,8 +31,46 @@ TEST_F(AdminTest, AnEmptyDornetFileAsksForTheFirstAdministratorOnce) {
     QCoreApplication::processEvents();
     EXPECT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(w.Toolbar1->count(), 18);
-    EXPECT_EQ(w.Toolbar1->button(1)->toolTip(), "Add a user");
+    EXPECT_EQ(w.Toolbar1->button(1)->toolTip(), "Add a user (Ctrl+N)");
+    EXPECT_EQ(w.Toolbar1->button(2)->toolTip(), "Delete this user (Del)");
     EXPECT_EQ(w.Toolbar1->button(18)->toolTip(), "Local email list");
+}
+
+// Toolbar buttons never take the focus, so their keys are the keyboard's only way to them; the
+// keys work wherever the focus stands, and a text box keeps Delete for its own text.
+TEST_F(AdminTest, TheUserButtonsAnswerTheirKeysWhereverTheFocusIs) {
+    install_with({{"Pat Smith", "101", "1234", true}, {"Lee Jones", "102", "4321", false}});
+    admin& w = open();
+    for (int i : {1, 2})
+        EXPECT_EQ(w.Toolbar1->widgetForAction(w.Toolbar1->button(i))->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(w.fileadd->isEnabled());
+    EXPECT_FALSE(w.filedelete->isEnabled());
+
+    QWidget* focusable[] = {w.userlist, w.username, w.supervisor};
+    for (QWidget* focus : focusable) {
+        SCOPED_TRACE(focus->objectName().toStdString());
+        focus->setFocus();
+        ASSERT_TRUE(focus->hasFocus());
+
+        MessageBoxScript boxes;
+        if (focus != w.username)
+            boxes.expect("Are you sure you want to delete this user?", QMessageBox::Cancel);
+        const QString name = w.username->text();
+        w.username->setCursorPosition(0);
+        QTest::keyClick(focus, Qt::Key_Delete);
+        EXPECT_TRUE(boxes.done());
+        EXPECT_EQ(w.username->text(), focus == w.username ? name.mid(1) : name);
+        EXPECT_EQ(install->count("select * from people"), 2);
+
+        QTest::keyClick(focus, Qt::Key_N, Qt::ControlModifier);
+        EXPECT_TRUE(w.okbutton->isVisible());
+        // A pending user leaves the toolbar off, and its keys with it.
+        QTest::keyClick(w.username, Qt::Key_N, Qt::ControlModifier);
+        QTest::keyClick(w.userlist, Qt::Key_Delete);
+        EXPECT_TRUE(boxes.done());
+        w.cancelbutton_Click();
+        EXPECT_FALSE(w.okbutton->isVisible());
+    }
 }
 
 TEST_F(AdminTest, OneUserHidesTheDefaultsButtonsAndTheViewItemStaysOff) {
