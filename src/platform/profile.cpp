@@ -191,6 +191,13 @@ QString GetPrivateProfileString(const QString& section, const QString& key,
     return capped(value);
 }
 
+std::optional<QString> find_whole_value(const QString& section, const QString& key,
+                                        const QString& file_name) {
+    QString value;
+    if (read_value(section, key, file_name, &value) == ReadResult::Missing) return std::nullopt;
+    return value;
+}
+
 int GetPrivateProfileInt(const QString& section, const QString& key, int default_value,
                          const QString& file_name) {
     QString text;

@@ -6,6 +6,7 @@
 // A file named without a folder lives in the user's configuration folder, notavo/ under
 // QStandardPaths::ConfigLocation; names differing only in case ("notavo.INI") are one file.
 #include <QString>
+#include <optional>
 
 namespace profile {
 
@@ -18,6 +19,10 @@ bool ensure_folder(const QString& folder);
 
 QString GetPrivateProfileString(const QString& section, const QString& key,
                                 const QString& default_value, const QString& file_name);
+// A value as the file holds it, not cut at 254 characters (for settings that must be whole,
+// like a connection string); none when the key is missing.
+std::optional<QString> find_whole_value(const QString& section, const QString& key,
+                                        const QString& file_name);
 // The value read as a whole number: leading blanks skipped, then the digits (with an optional
 // sign) that begin it; 0 when it does not begin with a number; the default when missing or
 // empty. "-25" reads as -25; numbers beyond int's range read as its limit.

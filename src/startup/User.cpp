@@ -2,6 +2,7 @@
 
 void User::reset_all() {
     data_path.clear();
+    server_install_folder.clear();
     product_no = 0;
     edition.clear();
     first_install = 0;

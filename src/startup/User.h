@@ -23,6 +23,9 @@ struct SlotEntry {
 
 // State of the run, set each time the login box loads, and by the login.
 inline QString data_path;
+// The installation folder (the start folder) when the data is on a database server; with a
+// data file the installation folder is the one above the file's folder.
+inline QString server_install_folder;
 inline int product_no = 0;
 inline QString edition;       // "qira", "dornet" or "velk"
 inline int first_install = 0; // 1 once a loading found no user; never set back

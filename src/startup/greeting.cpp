@@ -2,6 +2,7 @@
 #include "platform/error.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
+#include "startup/installsettings.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,9 +11,7 @@
 namespace greeting {
 
 QString prompts_folder() {
-    QDir dir = QFileInfo(User::data_path).absoluteDir();
-    dir.cdUp();
-    return dir.filePath(QStringLiteral("prompts"));
+    return QDir(installation_folder()).filePath(QStringLiteral("prompts"));
 }
 
 QString template_path() {

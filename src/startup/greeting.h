@@ -6,7 +6,7 @@
 
 namespace greeting {
 
-// The prompts folder found from User::data_path.
+// The installation folder's prompts folder (see installation_folder()).
 QString prompts_folder();
 // The greeting template delivered with the installation.
 QString template_path();

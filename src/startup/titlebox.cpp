@@ -14,6 +14,8 @@
 #include "startup/basCommon.h"
 #include "startup/dbasedir.h"
 #include "startup/frmchoose.h"
+#include "startup/installsettings.h"
+#include "store/database.h"
 #include "store/datasource.h"
 #include "store/systemrow.h"
 #include <QAction>
@@ -188,6 +190,12 @@ void titlebox::Form_Load() {
 
 void titlebox::locate_data_file() {
     const QString folder = QDir::currentPath();
+    const DataLocation where = data_location(folder);
+    if (!where.refusal.isEmpty() || where.on_server) {
+        open_server_database(folder, where);
+        return;
+    }
+    User::server_install_folder.clear();
     auto try_open = [](AppError* failure) {
         try {
             basCommon::app_db = open_data_file(User::data_path);
@@ -215,6 +223,28 @@ void titlebox::locate_data_file() {
         ui::show_modal(&forms::form<dbasedir>());
         if (program::ending()) return;
         opened = try_open(&failure);
+    }
+}
+
+void titlebox::open_server_database(const QString& folder, const DataLocation& where) {
+    // There is no file to pick on a server: a failure is told once and the program ends.
+    basCommon::app_db.reset();
+    auto give_up = [](const QString& message) {
+        ui::msg_box(message, QMessageBox::Ok, QMessageBox::Critical);
+        program::end_program();
+    };
+    if (!where.refusal.isEmpty()) return give_up(where.refusal);
+    User::server_install_folder = folder;
+    User::data_path = store::server_path(where.conninfo);
+    const QString database = store::server_database(User::data_path);
+    try {
+        basCommon::app_db = open_data_file(User::data_path);
+    } catch (const AppError& e) {
+        if (e.number() == err::Unrecognized)
+            return give_up(QStringLiteral("'%1' is not a Notavo! database.").arg(database));
+        give_up(QStringLiteral("The Notavo! database '%1' on the database server %2 could not "
+                               "be opened.\n\n%3")
+                    .arg(database, store::server_host(User::data_path), e.text()));
     }
 }
 

@@ -13,6 +13,7 @@ class QPushButton;
 class QLabel;
 class DataSource;
 class Database;
+struct DataLocation;
 
 // A folder joined with a file name by one "/" (none added when the folder ends with one).
 QString join_folder(const QString& folder, const QString& name);
@@ -52,6 +53,7 @@ class titlebox : public QDialog, public FormBase {
 
   private:
     void locate_data_file();
+    void open_server_database(const QString& folder, const DataLocation& where);
     void prefill_login();
     void read_system_row();
     void first_install_flow();

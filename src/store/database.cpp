@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <libpq-fe.h>
 #include <map>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -54,9 +55,83 @@ bool is_schema_change(const QString& sql) {
            head.startsWith(u"ALTER", Qt::CaseInsensitive);
 }
 
+// The options of a connection string as libpq reads them; empty when it does not parse.
+// libpq's parse message is not kept: it may quote a part of the string.
+std::map<QString, QString> conninfo_options(const QString& conninfo) {
+    std::map<QString, QString> options;
+    char* message = nullptr;
+    PQconninfoOption* parsed = PQconninfoParse(conninfo.toUtf8().constData(), &message);
+    if (message) PQfreemem(message);
+    if (!parsed) return options;
+    for (PQconninfoOption* o = parsed; o->keyword; ++o)
+        if (o->val) options[QString::fromUtf8(o->keyword)] = QString::fromUtf8(o->val);
+    PQconninfoFree(parsed);
+    return options;
+}
+
+const QString server_prefix = QStringLiteral("postgresql:");
+
 } // namespace
 
+namespace store {
+
+QString server_path(const QString& conninfo) {
+    return server_prefix + conninfo;
+}
+
+bool is_server_path(const QString& path) {
+    return path.startsWith(server_prefix);
+}
+
+QString server_conninfo(const QString& path) {
+    return is_server_path(path) ? path.mid(server_prefix.size()) : QString();
+}
+
+QString server_database(const QString& path) {
+    const auto options = conninfo_options(server_conninfo(path));
+    if (auto it = options.find("dbname"); it != options.end() && !it->second.isEmpty())
+        return it->second;
+    // libpq's default: the database named like the user.
+    if (auto it = options.find("user"); it != options.end()) return it->second;
+    return {};
+}
+
+QString server_host(const QString& path) {
+    const auto options = conninfo_options(server_conninfo(path));
+    QString host;
+    if (auto it = options.find("host"); it != options.end())
+        host = it->second;
+    else if (auto addr = options.find("hostaddr"); addr != options.end())
+        host = addr->second;
+    if (host.isEmpty()) host = qEnvironmentVariable("PGHOST");
+    if (host.isEmpty()) host = QStringLiteral("localhost");
+    if (host.startsWith('/')) return host; // a socket folder
+    if (auto it = options.find("port"); it != options.end() && !it->second.isEmpty())
+        return host + ":" + it->second;
+    return host;
+}
+
+bool conninfo_valid(const QString& conninfo) {
+    char* message = nullptr;
+    PQconninfoOption* parsed = PQconninfoParse(conninfo.toUtf8().constData(), &message);
+    if (message) PQfreemem(message);
+    if (!parsed) return false;
+    PQconninfoFree(parsed);
+    return true;
+}
+
+bool conninfo_has_password(const QString& conninfo) {
+    return conninfo_options(conninfo).count("password") > 0;
+}
+
+} // namespace store
+
 std::shared_ptr<Database> Database::open(const QString& path) {
+    if (store::is_server_path(path))
+        throw AppError(err::CouldNotOpen,
+                       QStringLiteral("Couldn't open the database '%1' on the server %2: this "
+                                      "build has no database server engine.")
+                           .arg(store::server_database(path), store::server_host(path)));
     const auto invalid = [&] {
         return AppError(err::InvalidPath, QStringLiteral("'%1' isn't a valid path.").arg(path));
     };

@@ -17,6 +17,21 @@ struct QueryPlan;
 class Columns;
 } // namespace store::detail
 
+namespace store {
+// The data path of a database on a PostgreSQL server: "postgresql:" and a libpq connection
+// string ("host=... port=... dbname=... user=... sslmode=...").
+QString server_path(const QString& conninfo);
+bool is_server_path(const QString& path);
+// The connection string of such a path.
+QString server_conninfo(const QString& path);
+// The database a server path names, and the server ("host:port", or the socket folder).
+QString server_database(const QString& path);
+QString server_host(const QString& path);
+// Whether a connection string parses, and whether it carries a password.
+bool conninfo_valid(const QString& conninfo);
+bool conninfo_has_password(const QString& conninfo);
+} // namespace store
+
 // How a column holds its values (from the declared type in the schema).
 enum class ColumnKind { Text, LongText, YesNo, Integer, Long, Counter, DateTime, Other };
 

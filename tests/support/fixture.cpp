@@ -33,6 +33,13 @@ wave::Sound TempInstall::template_greeting() {
     return s;
 }
 
+void TempInstall::append_install_settings(const QString& text) const {
+    QFile settings(dir_.path() + "/notavo-install.ini");
+    if (!settings.open(QIODevice::WriteOnly | QIODevice::Append) ||
+        settings.write(text.toUtf8()) < 0)
+        ADD_FAILURE() << "could not add to notavo-install.ini";
+}
+
 TempInstall::~TempInstall() {
     QDir::setCurrent(old_cwd_);
 }

@@ -33,6 +33,9 @@ class TempInstall {
     // The sound of the greeting template every installation folder gets.
     static wave::Sound template_greeting();
 
+    // Adds lines to the installation's notavo-install.ini (a [Database] section, say).
+    void append_install_settings(const QString& text) const;
+
     // Plain SQL on the data file, for checking what reached it.
     QVariant scalar(const QString& sql, const QVariantList& params = {}) const;
     void exec(const QString& sql, const QVariantList& params = {}) const;
