@@ -7,6 +7,8 @@
 
 namespace store {
 
+using detail::number_value;
+
 namespace {
 
 [[noreturn]] void conversion_error() {
@@ -76,13 +78,6 @@ bool is_integer_type(int id) {
 
 bool is_float_type(int id) {
     return id == QMetaType::Double || id == QMetaType::Float;
-}
-
-// Whole numbers as int when they fit, as the windows compare and show them.
-QVariant number_value(qlonglong v) {
-    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-        return QVariant(int(v));
-    return QVariant(v);
 }
 
 std::optional<qlonglong> integer_of_text(const QString& text) {
@@ -351,9 +346,12 @@ QVariant from_stored(const QVariant& raw, ColumnKind kind) {
 
 namespace store::detail {
 
-namespace {
+QVariant number_value(qlonglong v) {
+    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+        return QVariant(int(v));
+    return QVariant(v);
+}
 
-// "yyyy-MM-dd HH:mm:ss", the stored form, read without building a parser.
 std::optional<QDateTime> fast_stored_datetime(const unsigned char* s, int n) {
     if (n != 19) return std::nullopt;
     auto digits = [&](int at, int count, int* out) {
@@ -375,8 +373,6 @@ std::optional<QDateTime> fast_stored_datetime(const unsigned char* s, int n) {
     if (!date.isValid() || !time.isValid()) return std::nullopt;
     return QDateTime(date, time);
 }
-
-} // namespace
 
 QVariant raw_column(sqlite3_stmt* stmt, int index) {
     switch (sqlite3_column_type(stmt, index)) {

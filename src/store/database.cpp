@@ -2,8 +2,10 @@
 #include "platform/error.h"
 #include "platform/ui.h"
 #include "store/convert.h"
+#include "store/pg_connection.h"
 #include "store/query.h"
 #include "store/recordset.h"
+#include "store/sqlite_statement.h"
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -11,7 +13,6 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
-#include <libpq-fe.h>
 #include <map>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -55,83 +56,10 @@ bool is_schema_change(const QString& sql) {
            head.startsWith(u"ALTER", Qt::CaseInsensitive);
 }
 
-// The options of a connection string as libpq reads them; empty when it does not parse.
-// libpq's parse message is not kept: it may quote a part of the string.
-std::map<QString, QString> conninfo_options(const QString& conninfo) {
-    std::map<QString, QString> options;
-    char* message = nullptr;
-    PQconninfoOption* parsed = PQconninfoParse(conninfo.toUtf8().constData(), &message);
-    if (message) PQfreemem(message);
-    if (!parsed) return options;
-    for (PQconninfoOption* o = parsed; o->keyword; ++o)
-        if (o->val) options[QString::fromUtf8(o->keyword)] = QString::fromUtf8(o->val);
-    PQconninfoFree(parsed);
-    return options;
-}
-
-const QString server_prefix = QStringLiteral("postgresql:");
-
 } // namespace
 
-namespace store {
-
-QString server_path(const QString& conninfo) {
-    return server_prefix + conninfo;
-}
-
-bool is_server_path(const QString& path) {
-    return path.startsWith(server_prefix);
-}
-
-QString server_conninfo(const QString& path) {
-    return is_server_path(path) ? path.mid(server_prefix.size()) : QString();
-}
-
-QString server_database(const QString& path) {
-    const auto options = conninfo_options(server_conninfo(path));
-    if (auto it = options.find("dbname"); it != options.end() && !it->second.isEmpty())
-        return it->second;
-    // libpq's default: the database named like the user.
-    if (auto it = options.find("user"); it != options.end()) return it->second;
-    return {};
-}
-
-QString server_host(const QString& path) {
-    const auto options = conninfo_options(server_conninfo(path));
-    QString host;
-    if (auto it = options.find("host"); it != options.end())
-        host = it->second;
-    else if (auto addr = options.find("hostaddr"); addr != options.end())
-        host = addr->second;
-    if (host.isEmpty()) host = qEnvironmentVariable("PGHOST");
-    if (host.isEmpty()) host = QStringLiteral("localhost");
-    if (host.startsWith('/')) return host; // a socket folder
-    if (auto it = options.find("port"); it != options.end() && !it->second.isEmpty())
-        return host + ":" + it->second;
-    return host;
-}
-
-bool conninfo_valid(const QString& conninfo) {
-    char* message = nullptr;
-    PQconninfoOption* parsed = PQconninfoParse(conninfo.toUtf8().constData(), &message);
-    if (message) PQfreemem(message);
-    if (!parsed) return false;
-    PQconninfoFree(parsed);
-    return true;
-}
-
-bool conninfo_has_password(const QString& conninfo) {
-    return conninfo_options(conninfo).count("password") > 0;
-}
-
-} // namespace store
-
 std::shared_ptr<Database> Database::open(const QString& path) {
-    if (store::is_server_path(path))
-        throw AppError(err::CouldNotOpen,
-                       QStringLiteral("Couldn't open the database '%1' on the server %2: this "
-                                      "build has no database server engine.")
-                           .arg(store::server_database(path), store::server_host(path)));
+    if (store::is_server_path(path)) return open_server(path, true);
     const auto invalid = [&] {
         return AppError(err::InvalidPath, QStringLiteral("'%1' isn't a valid path.").arg(path));
     };
@@ -187,6 +115,43 @@ std::shared_ptr<Database> Database::open(const QString& path) {
 Database::Database(const QString& path, sqlite3* db)
     : path_(path), db_(db), busy_timeout_ms_(busy_timeout_ms) {}
 
+Database::Database(const QString& path, std::unique_ptr<store::detail::PgConnection> pg)
+    : path_(path), pg_(std::move(pg)), busy_timeout_ms_(busy_timeout_ms) {}
+
+std::shared_ptr<Database> Database::open_server(const QString& path, bool need_tables) {
+    auto& files = open_files();
+    if (auto it = files.find(path); it != files.end())
+        if (auto alive = it->second.db.lock()) return alive;
+    auto connection = store::detail::PgConnection::connect(store::server_conninfo(path));
+    std::shared_ptr<Database> db(new Database(path, std::move(connection)));
+    db->pg_->attach(db.get());
+    if (need_tables && (db->columns("system").empty() || db->columns("people").empty()))
+        throw AppError(err::Unrecognized,
+                       QStringLiteral("Unrecognized database format '%1'.").arg(db->display_name()));
+    if (need_tables) files[path] = OpenFile{db, 0, 0};
+    return db;
+}
+
+std::shared_ptr<Database> Database::open_empty_server(const QString& conninfo) {
+    return open_server(store::server_path(conninfo), false);
+}
+
+QString Database::display_name() const {
+    return pg_ ? store::redacted(path_) : path_;
+}
+
+qint64 Database::last_insert_id() const {
+    return pg_ ? pg_->last_insert_id() : sqlite3_last_insert_rowid(db_);
+}
+
+qint64 Database::round_trips() const {
+    return pg_ ? pg_->round_trips() : 0;
+}
+
+qint64 Database::changes() const {
+    return pg_ ? pg_->changes() : sqlite3_changes(db_);
+}
+
 // Waits in short steps for a lock the server holds, with the busy pointer showing so that a
 // window waiting out the lock does not look hung.
 int Database::wait_while_busy(void* self, int count) {
@@ -203,21 +168,23 @@ int Database::wait_while_busy(void* self, int count) {
 }
 
 bool Database::read_only() const {
+    if (pg_) return false;
     return sqlite3_db_readonly(db_, "main") == 1;
 }
 
 Database::~Database() {
+    if (pg_) pg_->closing();
     for (auto* stmt : std::as_const(idle_stmts_))
-        sqlite3_finalize(stmt);
+        delete stmt;
     for (const auto& plan : std::as_const(plans_)) {
         for (auto* stmt : plan->idle_run)
-            sqlite3_finalize(stmt);
+            delete stmt;
         for (auto* stmt : plan->idle_row)
-            sqlite3_finalize(stmt);
+            delete stmt;
     }
     for (auto it = lent_stmts_.cbegin(); it != lent_stmts_.cend(); ++it)
-        sqlite3_finalize(it.key());
-    sqlite3_close_v2(db_);
+        delete it.key();
+    if (db_) sqlite3_close_v2(db_);
 }
 
 AppError Database::error(int rc, const QString& what) const {
@@ -243,7 +210,7 @@ AppError Database::error(int rc, const QString& what) const {
     case SQLITE_READONLY:
         return AppError(
             err::CouldNotOpen,
-            QStringLiteral("Couldn't write to '%1'; the file is read-only.").arg(path_));
+            QStringLiteral("Couldn't write to '%1'; the file is read-only.").arg(display_name()));
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_AUTH:
@@ -261,7 +228,8 @@ void Database::fail(int rc, const QString& what) const {
     throw error(rc, what);
 }
 
-sqlite3_stmt* Database::prepare(const QString& sql) {
+store::detail::Statement* Database::prepare(const QString& sql) {
+    if (pg_) return pg_->prepare(sql);
     sqlite3_stmt* stmt = nullptr;
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;
@@ -277,11 +245,11 @@ sqlite3_stmt* Database::prepare(const QString& sql) {
         throw AppError(err::General,
                        QStringLiteral("Characters found after end of SQL statement."));
     }
-    return stmt;
+    return new store::detail::SqliteStatement(*this, stmt);
 }
 
-sqlite3_stmt* Database::acquire(const QString& sql) {
-    sqlite3_stmt* stmt = nullptr;
+store::detail::Statement* Database::acquire(const QString& sql) {
+    store::detail::Statement* stmt = nullptr;
     if (auto it = idle_stmts_.find(sql); it != idle_stmts_.end()) {
         stmt = it.value();
         idle_stmts_.erase(it);
@@ -292,38 +260,40 @@ sqlite3_stmt* Database::acquire(const QString& sql) {
     return stmt;
 }
 
-sqlite3_stmt* Database::take(std::vector<sqlite3_stmt*>& pool, const QString& sql) {
+store::detail::Statement* Database::take(std::vector<store::detail::Statement*>& pool,
+                                         const QString& sql) {
     if (pool.empty()) return prepare(sql);
-    sqlite3_stmt* stmt = pool.back();
+    store::detail::Statement* stmt = pool.back();
     pool.pop_back();
     return stmt;
 }
 
-void Database::give_back(std::vector<sqlite3_stmt*>& pool, sqlite3_stmt* stmt) {
+void Database::give_back(std::vector<store::detail::Statement*>& pool,
+                         store::detail::Statement* stmt) {
     if (!stmt) return;
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
+    stmt->reset();
+    stmt->clear_bindings();
     // More row sets of one query than this at once are rare; the rest are not kept.
     if (pool.size() >= 4)
-        sqlite3_finalize(stmt);
+        delete stmt;
     else
         pool.push_back(stmt);
 }
 
-void Database::release(sqlite3_stmt* stmt) {
+void Database::release(store::detail::Statement* stmt) {
     if (!stmt) return;
     auto it = lent_stmts_.find(stmt);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt); // bound secrets do not linger in the cache
+    stmt->reset();
+    stmt->clear_bindings(); // bound secrets do not linger in the cache
     if (it == lent_stmts_.end()) {
-        sqlite3_finalize(stmt);
+        delete stmt;
         return;
     }
     const QString sql = it.value();
     lent_stmts_.erase(it);
     if (idle_stmts_.size() >= max_idle_statements) {
         auto victim = idle_stmts_.begin();
-        sqlite3_finalize(victim.value());
+        delete victim.value();
         idle_stmts_.erase(victim);
     }
     idle_stmts_.insert(sql, stmt);
@@ -331,11 +301,11 @@ void Database::release(sqlite3_stmt* stmt) {
 
 namespace {
 
-void bind_all(sqlite3_stmt* stmt, const QVariantList& params) {
-    if (params.size() > sqlite3_bind_parameter_count(stmt))
+void bind_all(store::detail::Statement* stmt, const QVariantList& params) {
+    if (params.size() > stmt->parameter_count())
         throw AppError(err::General, QStringLiteral("Too many parameters for the query."));
     for (int i = 0; i < params.size(); ++i)
-        bind_value(stmt, i + 1, params[i]);
+        stmt->bind(i + 1, params[i]);
 }
 
 } // namespace
@@ -343,40 +313,51 @@ void bind_all(sqlite3_stmt* stmt, const QVariantList& params) {
 void Database::exec(const QString& sql, const QVariantList& params) {
     StatementLease lease(*this, sql);
     bind_all(lease.get(), params);
-    if (!sqlite3_stmt_readonly(lease.get())) park_cursors();
-    int rc;
-    while ((rc = sqlite3_step(lease.get())) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) fail(rc, sql.simplified().left(80));
+    if (!lease->read_only()) park_cursors();
+    lease->run(sql.simplified().left(80));
     if (is_schema_change(sql)) forget_schema();
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params) {
     StatementLease lease(*this, sql);
     bind_all(lease.get(), params);
-    if (!sqlite3_stmt_readonly(lease.get())) park_cursors();
-    const int rc = sqlite3_step(lease.get());
-    if (rc == SQLITE_ROW) return store::detail::raw_column(lease.get(), 0);
-    if (rc != SQLITE_DONE) fail(rc, sql.simplified().left(80));
+    if (!lease->read_only()) park_cursors();
+    const auto step = lease->step();
+    if (step == store::detail::Statement::Step::Row) return lease->raw(0);
+    if (step == store::detail::Statement::Step::Failed)
+        throw lease->failure(sql.simplified().left(80));
     return {};
 }
 
 void Database::begin() {
     park_cursors();
+    if (pg_) {
+        pg_->begin();
+        return;
+    }
     exec(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 void Database::commit() {
+    if (pg_) {
+        pg_->commit();
+        return;
+    }
     exec(QStringLiteral("COMMIT"));
 }
 
 void Database::rollback() {
     if (!in_transaction()) return;
     park_cursors();
+    if (pg_) {
+        pg_->rollback();
+        return;
+    }
     exec(QStringLiteral("ROLLBACK"));
 }
 
 bool Database::in_transaction() const {
+    if (pg_) return pg_->in_transaction();
     return sqlite3_get_autocommit(db_) == 0;
 }
 
@@ -385,17 +366,22 @@ const Database::TableInfo& Database::table_info(const QString& table) {
     auto it = tables_.find(key);
     if (it != tables_.end() && !it->second->stale) return *it->second;
     TableInfo info;
-    StatementLease lease(*this,
-                         "PRAGMA table_info(" + store::detail::quote_identifier(table) + ")");
-    int rc;
-    while ((rc = sqlite3_step(lease.get())) == SQLITE_ROW) {
-        const QString name = store::detail::raw_column(lease.get(), 1).toString();
-        const QString type = store::detail::raw_column(lease.get(), 2).toString();
-        const bool pk = sqlite3_column_int(lease.get(), 5) != 0;
-        info.columns.push_back(name);
-        info.kinds.insert(name.toLower(), store::detail::kind_of_declared_type(type, pk));
+    if (pg_) {
+        info = pg_->read_table(table);
+    } else {
+        StatementLease lease(*this,
+                             "PRAGMA table_info(" + store::detail::quote_identifier(table) + ")");
+        store::detail::Statement::Step step;
+        while ((step = lease->step()) == store::detail::Statement::Step::Row) {
+            const QString name = lease->raw(1).toString();
+            const QString type = lease->raw(2).toString();
+            const bool pk = lease->int64(5) != 0;
+            info.columns.push_back(name);
+            info.kinds.insert(name.toLower(), store::detail::kind_of_declared_type(type, pk));
+        }
+        if (step == store::detail::Statement::Step::Failed)
+            throw lease->failure("table_info " + table);
     }
-    if (rc != SQLITE_DONE) fail(rc, "table_info " + table);
     if (it != tables_.end()) {
         *it->second = std::move(info);
         return *it->second;
@@ -441,8 +427,9 @@ std::shared_ptr<const store::detail::QueryPlan> Database::plan(const QString& qu
 }
 
 std::shared_ptr<const store::detail::Columns>
-Database::result_columns(const store::detail::QueryPlan& plan, sqlite3_stmt* stmt) {
-    const int count = sqlite3_column_count(stmt);
+Database::result_columns(const store::detail::QueryPlan& plan,
+                         const store::detail::Statement& stmt) {
+    const int count = stmt.column_count();
     if (plan.columns && plan.columns->result_size() == count) return plan.columns;
     const bool with_rowid = !plan.table.isEmpty();
     const int names = with_rowid ? count - 1 : count;
@@ -450,14 +437,10 @@ Database::result_columns(const store::detail::QueryPlan& plan, sqlite3_stmt* stm
     std::vector<ColumnKind> kinds;
     list.reserve(std::size_t(std::max(names, 0)));
     for (int i = 0; i < names; ++i) {
-        const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        const QString name = stmt.column_name(i);
         ColumnKind kind = ColumnKind::Other;
         if (with_rowid) kind = column_kind(plan.table, name);
-        if (kind == ColumnKind::Other) {
-            const char* declared = sqlite3_column_decltype(stmt, i);
-            if (declared)
-                kind = store::detail::kind_of_declared_type(QString::fromUtf8(declared), false);
-        }
+        if (kind == ColumnKind::Other) kind = stmt.declared_kind(i);
         list.push_back(name);
         kinds.push_back(kind);
     }
@@ -469,7 +452,8 @@ Database::result_columns(const store::detail::QueryPlan& plan, sqlite3_stmt* stm
 
 void Database::cursor_started(Recordset* rs) {
     cursors_.push_back(rs);
-    if (park_posted_) return;
+    // A server's result is the client's own copy and holds no snapshot; only a write parks it.
+    if (park_posted_ || pg_) return;
     auto* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread()) return;
     park_posted_ = true;
@@ -489,65 +473,6 @@ void Database::cursor_stopped(Recordset* rs) {
 void Database::park_cursors() {
     while (!cursors_.empty())
         cursors_.back()->park(); // park() takes it off the list
-}
-
-void bind_value(sqlite3_stmt* stmt, int index, const QVariant& value) {
-    int rc = SQLITE_OK;
-    if (!value.isValid() || value.typeId() == QMetaType::Nullptr) {
-        rc = sqlite3_bind_null(stmt, index);
-    } else {
-        switch (value.typeId()) {
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int64(stmt, index, value.toBool() ? -1 : 0);
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::ULong:
-        case QMetaType::ULongLong:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-            rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(stmt, index, value.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
-                                     SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QDate:
-        case QMetaType::QTime:
-        case QMetaType::QDateTime: {
-            const QVariant stored = store::to_stored(value, ColumnKind::DateTime);
-            if (!stored.isValid()) {
-                rc = sqlite3_bind_null(stmt, index);
-                break;
-            }
-            const QString text = stored.toString();
-            rc = sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2),
-                                     SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            // A null QString is an empty text, not Null: only an invalid QVariant is Null.
-            const QString text = value.toString();
-            static const char16_t empty[1] = {0};
-            const void* data = text.isEmpty() ? static_cast<const void*>(empty) : text.utf16();
-            rc = sqlite3_bind_text16(stmt, index, data, int(text.size() * 2), SQLITE_TRANSIENT);
-            break;
-        }
-        }
-    }
-    if (rc != SQLITE_OK)
-        throw AppError(err::General, QStringLiteral("Could not bind parameter %1.").arg(index));
 }
 
 Transaction::Transaction(Database& db) : db_(db) {
@@ -574,6 +499,9 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
     if (done_) return;
-    db_.exec(nested_ ? QStringLiteral("RELEASE notavo_nested") : QStringLiteral("COMMIT"));
+    if (nested_)
+        db_.exec(QStringLiteral("RELEASE notavo_nested"));
+    else
+        db_.commit();
     done_ = true;
 }

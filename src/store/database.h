@@ -1,5 +1,6 @@
 #pragma once
-// The open data file: one SQLite connection per path, shared by every row set on it.
+// The open data file: one connection per path, shared by every row set on it. The path names
+// a SQLite file, or (server_path) a PostgreSQL database; the windows see no difference.
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -9,12 +10,13 @@
 #include <vector>
 
 struct sqlite3;
-struct sqlite3_stmt;
 class AppError;
 class Recordset;
 namespace store::detail {
 struct QueryPlan;
 class Columns;
+class Statement;
+class PgConnection;
 } // namespace store::detail
 
 namespace store {
@@ -24,6 +26,8 @@ QString server_path(const QString& conninfo);
 bool is_server_path(const QString& path);
 // The connection string of such a path.
 QString server_conninfo(const QString& path);
+// A connection string or server path as it may be shown or logged: without any password.
+QString redacted(const QString& path_or_conninfo);
 // The database a server path names, and the server ("host:port", or the socket folder).
 QString server_database(const QString& path);
 QString server_host(const QString& path);
@@ -39,7 +43,12 @@ class Database : public std::enable_shared_from_this<Database> {
   public:
     // Opens an existing data file; never creates one. Throws AppError 3024 when the file
     // is missing, 3044 when the path cannot name a file, 3343 when it is not a data file.
+    // A server path connects to the server: 3051 when it cannot be reached or refuses the
+    // login (the text names the server and the database), 3343 for a database without the
+    // program's tables.
     static std::shared_ptr<Database> open(const QString& path);
+    // A server database without tables yet, for the data-file maker alone.
+    static std::shared_ptr<Database> open_empty_server(const QString& conninfo);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -50,14 +59,26 @@ class Database : public std::enable_shared_from_this<Database> {
     void set_busy_timeout(int ms) { busy_timeout_ms_ = ms; }
     // True when SQLite could open the file for reading only (this account may not write it).
     bool read_only() const;
+    // The SQLite connection (null on a server), for benchmarks and tests that compare with it.
     sqlite3* handle() const { return db_; }
+    bool on_server() const { return pg_ != nullptr; }
+    // The name failures and messages give the data: the file's path, or the server database's
+    // connection string without a password.
+    QString display_name() const;
+    // The row id (or counter) of the row the last insert added; rows the last write changed.
+    qint64 last_insert_id() const;
+    qint64 changes() const;
+    // Exchanges with the server so far (0 for a file), for the benchmarks.
+    qint64 round_trips() const;
 
     // Runs a statement that returns no rows, with bound parameters.
     void exec(const QString& sql, const QVariantList& params = {});
     // Runs a query and returns the first column of its first row (Null when there is none).
     QVariant scalar(const QString& sql, const QVariantList& params = {});
 
-    // Writes that belong together: BEGIN IMMEDIATE ... COMMIT (see Transaction).
+    // Writes that belong together: BEGIN IMMEDIATE ... COMMIT (see Transaction). On a server
+    // the transaction first takes the installation's writer lock, so that it excludes every
+    // other writer as on SQLite.
     void begin();
     void commit();
     void rollback();
@@ -71,8 +92,8 @@ class Database : public std::enable_shared_from_this<Database> {
     const std::vector<QString>& columns(const QString& table);
 
     // Prepared statements are kept for reuse; the row sets borrow them.
-    sqlite3_stmt* acquire(const QString& sql);
-    void release(sqlite3_stmt* stmt);
+    store::detail::Statement* acquire(const QString& sql);
+    void release(store::detail::Statement* stmt);
 
     // Throws the AppError that a SQLite result code stands for.
     [[noreturn]] void fail(int rc, const QString& what) const;
@@ -81,14 +102,18 @@ class Database : public std::enable_shared_from_this<Database> {
 
   private:
     friend class Recordset;
+    friend class store::detail::PgConnection;
     explicit Database(const QString& path, sqlite3* db);
+    Database(const QString& path, std::unique_ptr<store::detail::PgConnection> pg);
+    static std::shared_ptr<Database> open_server(const QString& path, bool need_tables);
     std::shared_ptr<const store::detail::QueryPlan> plan(const QString& query);
-    sqlite3_stmt* prepare(const QString& sql);
+    store::detail::Statement* prepare(const QString& sql);
     // Statements kept by a query plan (see QueryPlan).
-    sqlite3_stmt* take(std::vector<sqlite3_stmt*>& pool, const QString& sql);
-    void give_back(std::vector<sqlite3_stmt*>& pool, sqlite3_stmt* stmt);
+    store::detail::Statement* take(std::vector<store::detail::Statement*>& pool,
+                                   const QString& sql);
+    void give_back(std::vector<store::detail::Statement*>& pool, store::detail::Statement* stmt);
     std::shared_ptr<const store::detail::Columns>
-    result_columns(const store::detail::QueryPlan& plan, sqlite3_stmt* stmt);
+    result_columns(const store::detail::QueryPlan& plan, const store::detail::Statement& stmt);
     // Row sets that are stepping a statement hold the connection's read snapshot; before any
     // write, and when the event loop next runs, they keep their remaining row ids instead.
     void cursor_started(Recordset* rs);
@@ -98,6 +123,7 @@ class Database : public std::enable_shared_from_this<Database> {
     struct TableInfo {
         std::vector<QString> columns;
         QHash<QString, ColumnKind> kinds; // lower-case name -> kind
+        QString key; // on a server: the counter, or the row-id column (not among columns)
         bool stale = false;
     };
     const TableInfo& table_info(const QString& table);
@@ -106,19 +132,17 @@ class Database : public std::enable_shared_from_this<Database> {
 
     QString path_;
     sqlite3* db_ = nullptr;
+    std::unique_ptr<store::detail::PgConnection> pg_;
     int busy_timeout_ms_;
     qint64 busy_since_ms_ = 0;
     // Lower-case table name; entries are refreshed in place, so columns() stays valid.
     std::unordered_map<QString, std::unique_ptr<TableInfo>> tables_;
-    QMultiHash<QString, sqlite3_stmt*> idle_stmts_; // by SQL text
-    QHash<sqlite3_stmt*, QString> lent_stmts_;
+    QMultiHash<QString, store::detail::Statement*> idle_stmts_; // by SQL text
+    QHash<store::detail::Statement*, QString> lent_stmts_;
     QHash<QString, std::shared_ptr<store::detail::QueryPlan>> plans_; // by query text
     std::vector<Recordset*> cursors_;
     bool park_posted_ = false;
 };
-
-// Binds a value to a statement parameter in the data file's stored form.
-void bind_value(sqlite3_stmt* stmt, int index, const QVariant& value);
 
 // A statement borrowed from the pool for one use, given back however the caller leaves.
 class StatementLease {
@@ -127,11 +151,12 @@ class StatementLease {
     ~StatementLease() { db_.release(stmt_); }
     StatementLease(const StatementLease&) = delete;
     StatementLease& operator=(const StatementLease&) = delete;
-    sqlite3_stmt* get() const { return stmt_; }
+    store::detail::Statement* get() const { return stmt_; }
+    store::detail::Statement* operator->() const { return stmt_; }
 
   private:
     Database& db_;
-    sqlite3_stmt* stmt_;
+    store::detail::Statement* stmt_;
 };
 
 // A scoped write transaction: commits on commit(), rolls back when left otherwise.

@@ -1,27 +1,22 @@
 #include "store/namelists.h"
-#include <sqlite3.h>
+#include "store/statement.h"
 
 namespace store {
 
 namespace {
 
-QString text_at(sqlite3_stmt* stmt, int column) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                             sqlite3_column_bytes(stmt, column));
-}
-
 std::vector<NamedRow> read(Database& db, const QString& sql, const QVariantList& params,
                            const QString& what) {
     std::vector<NamedRow> out;
     StatementLease lease(db, sql);
-    sqlite3_stmt* stmt = lease.get();
+    detail::Statement* stmt = lease.get();
     for (int i = 0; i < params.size(); ++i)
-        bind_value(stmt, i + 1, params[i]);
+        stmt->bind(i + 1, params[i]);
     for (;;) {
-        const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) db.fail(rc, what);
-        out.push_back({text_at(stmt, 0), text_at(stmt, 1)});
+        const auto step = stmt->step();
+        if (step == detail::Statement::Step::Done) break;
+        if (step == detail::Statement::Step::Failed) throw stmt->failure(what);
+        out.push_back({stmt->text(0), stmt->text(1)});
     }
     return out;
 }

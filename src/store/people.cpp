@@ -3,8 +3,8 @@
 #include "platform/error.h"
 #include "store/recordset.h"
 #include "store/systemrow.h"
+#include "store/statement.h"
 #include <QSet>
-#include <sqlite3.h>
 
 namespace store {
 
@@ -32,10 +32,9 @@ QString free_people_id(Database& db, qint64 from) {
     QSet<QString> used;
     {
         StatementLease lease(db, QStringLiteral("SELECT id FROM people"));
-        while (sqlite3_step(lease.get()) == SQLITE_ROW)
-            used.insert(QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(lease.get(), 0))));
-        sqlite3_reset(lease.get());
+        while (lease->step() == detail::Statement::Step::Row)
+            used.insert(lease->text(0));
+        lease->reset();
     }
     qint64 n = from;
     while (used.contains(QString::number(n))) ++n;
@@ -44,19 +43,19 @@ QString free_people_id(Database& db, qint64 from) {
 
 void read_people_names(Database& db, std::vector<PersonName>& out) {
     StatementLease lease(db, QStringLiteral("SELECT id, description FROM people"));
-    sqlite3_stmt* st = lease.get();
-    const auto text = [st](int column) {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
-                                 sqlite3_column_bytes(st, column));
-    };
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        PersonName row{text(0), std::nullopt};
-        if (sqlite3_column_type(st, 1) != SQLITE_NULL) row.description = text(1);
+    detail::Statement* st = lease.get();
+    detail::Statement::Step step;
+    while ((step = st->step()) == detail::Statement::Step::Row) {
+        PersonName row{st->text(0), std::nullopt};
+        if (!st->is_null(1)) row.description = st->text(1);
         out.push_back(std::move(row));
     }
-    sqlite3_reset(st);
-    if (rc != SQLITE_DONE) db.fail(rc, QStringLiteral("people"));
+    if (step == detail::Statement::Step::Failed) {
+        const AppError failure = st->failure(QStringLiteral("people"));
+        st->reset();
+        throw failure;
+    }
+    st->reset();
 }
 
 int supervisors_besides(Database& db, const QString& except_id) {

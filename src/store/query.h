@@ -4,9 +4,13 @@
 #include "store/database.h"
 #include <QString>
 #include <QStringView>
+#include <QDateTime>
 #include <QVariant>
+#include <optional>
 #include <memory>
 #include <vector>
+
+struct sqlite3_stmt;
 
 namespace store::detail {
 
@@ -42,13 +46,18 @@ struct QueryPlan {
     mutable std::shared_ptr<const Columns> columns; // cached by the database once known
     // Prepared statements of run_sql and row_sql not in use, so a row set of a query the
     // windows run again and again neither parses nor looks its statement up by text.
-    mutable std::vector<sqlite3_stmt*> idle_run;
-    mutable std::vector<sqlite3_stmt*> idle_row;
+    mutable std::vector<Statement*> idle_run;
+    mutable std::vector<Statement*> idle_row;
 };
 
 QueryPlan plan_query(const QString& query);
 QString quote_identifier(const QString& name);
 ColumnKind kind_of_declared_type(const QString& declared, bool primary_key);
+
+// Whole numbers as int when they fit, as the windows compare and show them.
+QVariant number_value(qlonglong v);
+// "yyyy-MM-dd HH:mm:ss", the stored form, read without building a parser.
+std::optional<QDateTime> fast_stored_datetime(const unsigned char* s, int n);
 
 // Values as SQLite holds them: qlonglong, double, QString, QByteArray, or invalid for Null.
 QVariant raw_column(sqlite3_stmt* stmt, int index);

@@ -1,7 +1,9 @@
 #include "store/recordset.h"
 #include "store/convert.h"
 #include "store/query.h"
-#include <sqlite3.h>
+#include "store/statement.h"
+
+using store::detail::Statement;
 
 namespace {
 
@@ -22,11 +24,11 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& query, const Q
     table_ = plan_->table;
     stmt_ = db_->take(plan_->idle_run, plan_->run_sql);
     try {
-        if (params_.size() > sqlite3_bind_parameter_count(stmt_))
+        if (params_.size() > stmt_->parameter_count())
             throw AppError(err::General, QStringLiteral("Too many parameters for the query."));
         for (int i = 0; i < params_.size(); ++i)
-            bind_value(stmt_, i + 1, params_[i]);
-        columns_ = db_->result_columns(*plan_, stmt_);
+            stmt_->bind(i + 1, params_[i]);
+        columns_ = db_->result_columns(*plan_, *stmt_);
     } catch (...) {
         db_->give_back(plan_->idle_run, stmt_);
         throw;
@@ -45,49 +47,52 @@ void Recordset::start() const {
 }
 
 void Recordset::first_step() {
-    const int rc = sqlite3_step(stmt_);
+    const Statement::Step step = stmt_->step();
     current_deleted_ = false;
-    if (rc == SQLITE_ROW) {
+    if (step == Statement::Step::Row) {
         source_ = Source::Stream;
         empty_ = false;
         position_ = 0;
         check_columns();
-        if (columns_->rowid() >= 0) current_rowid_ = sqlite3_column_int64(stmt_, columns_->rowid());
+        if (columns_->rowid() >= 0) current_rowid_ = stmt_->int64(columns_->rowid());
         db_->cursor_started(this);
         return;
     }
-    sqlite3_reset(stmt_);
+    stmt_->reset();
     source_ = Source::End;
     empty_ = true;
     position_ = -1;
-    if (rc != SQLITE_DONE) throw db_->error(rc, "select " + table_);
+    if (step == Statement::Step::Failed) throw stmt_->failure("select " + table_);
 }
 
 void Recordset::check_columns() {
     // A statement prepared before a column was added picks it up when it next runs.
-    if (sqlite3_column_count(stmt_) != columns_->result_size())
-        columns_ = db_->result_columns(*plan_, stmt_);
+    if (stmt_->column_count() != columns_->result_size())
+        columns_ = db_->result_columns(*plan_, *stmt_);
 }
 
 void Recordset::stop_statement() {
     if (source_ != Source::Stream) return;
-    sqlite3_reset(stmt_);
+    stmt_->reset();
     db_->cursor_stopped(this);
 }
 
 void Recordset::advance() {
     current_deleted_ = false;
     if (source_ == Source::Stream) {
-        const int rc = sqlite3_step(stmt_);
+        const Statement::Step step = stmt_->step();
         ++position_;
-        if (rc == SQLITE_ROW) {
-            if (columns_->rowid() >= 0)
-                current_rowid_ = sqlite3_column_int64(stmt_, columns_->rowid());
+        if (step == Statement::Step::Row) {
+            if (columns_->rowid() >= 0) current_rowid_ = stmt_->int64(columns_->rowid());
             return;
         }
+        const std::optional<AppError> failure =
+            step == Statement::Step::Failed
+                ? std::optional<AppError>(stmt_->failure("select " + table_))
+                : std::nullopt;
         stop_statement();
         source_ = Source::End;
-        if (rc != SQLITE_DONE) throw db_->error(rc, "select " + table_);
+        if (failure) throw *failure;
         return;
     }
     // Parked: rows deleted since are passed over.
@@ -127,24 +132,24 @@ void Recordset::park() {
     if (!current_deleted_) {
         row_.reserve(std::size_t(n));
         for (int i = 0; i < n; ++i)
-            row_.push_back(store::detail::raw_column(stmt_, i));
+            row_.push_back(stmt_->raw(i));
     }
     keys_.clear();
     ahead_.clear();
-    int rc;
-    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+    Statement::Step step;
+    while ((step = stmt_->step()) == Statement::Step::Row) {
         if (rowid >= 0) {
-            keys_.push_back(sqlite3_column_int64(stmt_, rowid));
+            keys_.push_back(stmt_->int64(rowid));
         } else {
             std::vector<QVariant> r;
             r.reserve(std::size_t(n));
             for (int i = 0; i < n; ++i)
-                r.push_back(store::detail::raw_column(stmt_, i));
+                r.push_back(stmt_->raw(i));
             ahead_.push_back(std::move(r));
         }
     }
-    if (rc != SQLITE_DONE) deferred_ = db_->error(rc, "select " + table_);
-    sqlite3_reset(stmt_);
+    if (step == Statement::Step::Failed) deferred_ = stmt_->failure("select " + table_);
+    stmt_->reset();
     db_->cursor_stopped(this);
     source_ = Source::Parked;
 }
@@ -153,19 +158,19 @@ bool Recordset::fetch(qint64 rowid) {
     struct RowLease {
         Database& db;
         const store::detail::QueryPlan& plan;
-        sqlite3_stmt* stmt;
+        Statement* stmt;
         ~RowLease() { db.give_back(plan.idle_row, stmt); }
-        sqlite3_stmt* get() const { return stmt; }
+        Statement* get() const { return stmt; }
     } lease{*db_, *plan_, db_->take(plan_->idle_row, plan_->row_sql)};
-    sqlite3_bind_int64(lease.get(), 1, rowid);
-    const int rc = sqlite3_step(lease.get());
-    if (rc == SQLITE_DONE) return false;
-    if (rc != SQLITE_ROW) throw db_->error(rc, "select " + table_);
-    const int n = sqlite3_column_count(lease.get());
-    if (n != columns_->result_size()) columns_ = db_->result_columns(*plan_, lease.get());
+    lease.get()->bind_int64(1, rowid);
+    const Statement::Step step = lease.get()->step();
+    if (step == Statement::Step::Done) return false;
+    if (step == Statement::Step::Failed) throw lease.get()->failure("select " + table_);
+    const int n = lease.get()->column_count();
+    if (n != columns_->result_size()) columns_ = db_->result_columns(*plan_, *lease.get());
     row_.resize(std::size_t(n));
     for (int i = 0; i < n; ++i)
-        row_[std::size_t(i)] = store::detail::raw_column(lease.get(), i);
+        row_[std::size_t(i)] = lease.get()->raw(i);
     return true;
 }
 
@@ -273,7 +278,7 @@ int Recordset::column_index(QStringView name) const {
 
 QVariant Recordset::column_value(int index) const {
     const ColumnKind kind = columns_->kind(index);
-    if (source_ == Source::Stream) return store::detail::read_column(stmt_, index, kind);
+    if (source_ == Source::Stream) return stmt_->read(index, kind);
     return store::from_stored(row_[std::size_t(index)], kind);
 }
 
@@ -396,11 +401,10 @@ void Recordset::update() {
             StatementLease lease(*db_, sql);
             int n = 1;
             for (const auto& entry : pending_)
-                bind_value(lease.get(), n++, entry.second);
-            sqlite3_bind_int64(lease.get(), n, current_rowid_);
-            const int rc = sqlite3_step(lease.get());
-            if (rc != SQLITE_DONE) throw db_->error(rc, "update " + table_);
-            changes = sqlite3_changes(db_->handle());
+                lease->bind(n++, entry.second);
+            lease->bind_int64(n, current_rowid_);
+            lease->run("update " + table_);
+            changes = int(db_->changes());
         }
         mode_ = Mode::None;
         pending_.clear();
@@ -432,11 +436,10 @@ void Recordset::update() {
         StatementLease lease(*db_, sql);
         int n = 1;
         for (const auto& entry : pending_)
-            bind_value(lease.get(), n++, entry.second);
-        const int rc = sqlite3_step(lease.get());
-        if (rc != SQLITE_DONE) throw db_->error(rc, "insert " + table_);
+            lease->bind(n++, entry.second);
+        lease->run("insert " + table_);
     }
-    last_added_id_ = sqlite3_last_insert_rowid(db_->handle());
+    last_added_id_ = db_->last_insert_id();
     if (count_) ++*count_;
     mode_ = Mode::None;
     pending_.clear();
@@ -463,9 +466,8 @@ void Recordset::remove() {
     db_->park_cursors();
     {
         StatementLease lease(*db_, "DELETE FROM " + plan_->quoted_table + " WHERE rowid = ?");
-        sqlite3_bind_int64(lease.get(), 1, current_rowid_);
-        const int rc = sqlite3_step(lease.get());
-        if (rc != SQLITE_DONE) throw db_->error(rc, "delete " + table_);
+        lease->bind_int64(1, current_rowid_);
+        lease->run("delete " + table_);
     }
     current_deleted_ = true;
     row_.clear();

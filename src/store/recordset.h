@@ -99,7 +99,7 @@ class Recordset {
     std::shared_ptr<const store::detail::Columns> columns_;
     QString table_; // empty when the query does not name a single table
     QVariantList params_;
-    sqlite3_stmt* stmt_ = nullptr;
+    store::detail::Statement* stmt_ = nullptr;
     Source source_ = Source::Fresh;
     bool empty_ = false; // the last run of the query selected no row
     int position_ = -1;

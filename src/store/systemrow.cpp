@@ -2,29 +2,30 @@
 #include "platform/error.h"
 #include "store/convert.h"
 #include "store/query.h"
-#include <sqlite3.h>
+#include "store/statement.h"
 
 namespace store {
 
 SystemRow::SystemRow(Database& db) : db_(db) {
     names_ = db.columns(QStringLiteral("system"));
     StatementLease lease(db, QStringLiteral("SELECT rowid, * FROM system ORDER BY rowid LIMIT 1"));
-    sqlite3_stmt* stmt = lease.get();
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-        rowid_ = sqlite3_column_int64(stmt, 0);
-        const int n = sqlite3_column_count(stmt) - 1;
+    detail::Statement* stmt = lease.get();
+    const auto step = stmt->step();
+    if (step == detail::Statement::Step::Row) {
+        rowid_ = stmt->int64(0);
+        const int n = stmt->column_count() - 1;
         names_.clear();
         for (int i = 0; i < n; ++i) {
-            names_.push_back(QString::fromUtf8(sqlite3_column_name(stmt, i + 1)));
-            values_.push_back(detail::read_column(
-                stmt, i + 1, db.column_kind(QStringLiteral("system"), names_.back())));
+            names_.push_back(stmt->column_name(i + 1));
+            values_.push_back(
+                stmt->read(i + 1, db.column_kind(QStringLiteral("system"), names_.back())));
         }
-    } else if (rc != SQLITE_DONE) {
-        sqlite3_reset(stmt);
-        db.fail(rc, QStringLiteral("system"));
+    } else if (step == detail::Statement::Step::Failed) {
+        const AppError failure = stmt->failure(QStringLiteral("system"));
+        stmt->reset();
+        throw failure;
     }
-    sqlite3_reset(stmt);
+    stmt->reset();
     if (values_.empty()) values_.resize(names_.size());
 }
 

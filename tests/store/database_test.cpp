@@ -173,12 +173,12 @@ TEST(DatabaseStatements, APreparedStatementIsReusedOnceGivenBack) {
     DataDir data;
     auto db = data.open();
     const QString sql = "select * from people where id = ?";
-    sqlite3_stmt* first = db->acquire(sql);
-    sqlite3_stmt* second = db->acquire(sql); // the first is still in use
+    auto* first = db->acquire(sql);
+    auto* second = db->acquire(sql); // the first is still in use
     EXPECT_NE(first, second);
     db->release(first);
     db->release(second);
-    sqlite3_stmt* again = db->acquire(sql);
+    auto* again = db->acquire(sql);
     EXPECT_TRUE(again == first || again == second);
     db->release(again);
 }
