@@ -652,6 +652,9 @@ void admin::Updatefields() {
     // description.
     QString pager_text = pagercombo->itemText(pager_at);
     const int kind = pagertype.isValid() ? pagertype.toInt() : 0;
+    // The page length is an alphanumeric pager's alone: any other user's box is empty, so
+    // that the shown user is never given the previous user's length.
+    if (!pagerenable || kind != 2) show_edit_text(lengthcombo, QString());
     if (!pagerenable || kind < 0 || kind > 2) {
         pager_ticks->set_kind(0);
         show_edit_text(pagercombo, pager_text);

@@ -116,7 +116,9 @@ bool admin::commit_row(const QString& label, std::vector<std::pair<QString, QVar
     if (User::admin_save_suspended || shown_id_.isEmpty() || admindata->adding()) return false;
     const QStringList keep_out = refused_fields() << "id";
     const QString typed_id = id->text();
+    const bool takes_right = admindata->changed("supervisor") && !supervisor->isChecked();
     bool move = false;
+    auto loss = store::SupervisorLoss::None;
     // Reshowing a row from here must not run the editors again.
     User::admin_save_suspended = true;
     try {
@@ -130,9 +132,14 @@ bool admin::commit_row(const QString& label, std::vector<std::pair<QString, QVar
         // Leaving an unchanged user takes no write lock (nor parks the open row set).
         if (move || !fields.empty() || admindata->has_changes(keep_out)) {
             Transaction tx(d);
-            if (move) store::change_user_id(d, shown_id_, typed_id);
-            admindata->commit(fields, keep_out);
-            tx.commit();
+            // Counted under the write lock: no other workstation can take the other
+            // supervisors' right between the count and the write.
+            if (takes_right) loss = store::supervisor_loss(d, shown_id_);
+            if (loss == store::SupervisorLoss::None) {
+                if (move) store::change_user_id(d, shown_id_, typed_id);
+                admindata->commit(fields, keep_out);
+                tx.commit();
+            }
         }
         User::admin_save_suspended = false;
     } catch (const std::exception& e) {
@@ -142,6 +149,17 @@ bool admin::commit_row(const QString& label, std::vector<std::pair<QString, QVar
         ui::tell_not_saved("change");
         // The boxes show the row as stored.
         show_user(shown_id_, false);
+        return false;
+    }
+    if (loss != store::SupervisorLoss::None) {
+        // Nothing was written; the tick set again stores the row with the right in place.
+        ui::msg_box(loss == store::SupervisorLoss::OnlyUser
+                        ? "You cannot remove yourself as supervisor unless there is another "
+                          "supervisor on your system."
+                        : "You cannot remove yourself as administrator unless there is another "
+                          "administrator on your system.",
+                    QMessageBox::Ok, QMessageBox::Warning);
+        supervisor->setChecked(true);
         return false;
     }
     if (move) {
@@ -210,27 +228,8 @@ void admin::extension_LostFocus() {
 
 void admin::supervisor_Click() {
     if (User::admin_save_suspended || shown_id_.isEmpty()) return;
-    const QString label = QStringLiteral("Admin supervisor_click ");
-    Trap trap(label);
-    auto keep_right = [&](const QString& text) {
-        ui::msg_box(text, QMessageBox::Ok, QMessageBox::Warning);
-        // Runs this rule again, which stores the row with the right in place.
-        supervisor->setChecked(true);
-    };
-    if (!supervisor->isChecked()) {
-        int users = 1;
-        trap([&] { users = store::user_count(db()); });
-        if (users <= 1)
-            return keep_right("You cannot remove yourself as supervisor unless there is another "
-                              "supervisor on your system.");
-        int others = 0;
-        // Counted by the shown row's stored id: an edited ID box must not count it twice.
-        trap([&] { others = store::supervisors_besides(db(), shown_id_); });
-        if (others == 0)
-            return keep_right("You cannot remove yourself as administrator unless there is "
-                              "another administrator on your system.");
-    }
-    commit_row(label);
+    // The commit itself keeps the right with at least one user.
+    commit_row(QStringLiteral("Admin supervisor_click "));
 }
 
 void admin::emailcombo_Click() {

@@ -157,6 +157,9 @@ bool admin::new_user_checks(const std::optional<store::MailSystem>& system) {
                       MessageFirst);
     if (pin.size() < 4)
         return refuse("The password must consist of four digits.", 0, password, MessageFirst);
+    // The same rule as for an edited user's extension.
+    if (!ascii_digits(extension->text()))
+        return refuse("The extension must consist only of numbers.", 0, extension, MessageFirst);
     if (emailcombo->currentText().isEmpty() || !system)
         return refuse("You must have an Email system for each user.", 1, emailcombo, MessageFirst);
     const auto boxes = store::mail_system_boxes(*system);
@@ -324,29 +327,34 @@ void admin::delete_user() {
                     "your name.");
         return;
     }
-    bool last_supervisor = true; // a count that fails refuses
-    trap([&] {
-        Database& d = *Database::open(User::data_path);
-        const QVariant flag = d.scalar("select supervisor from people where id = ?", {doomed});
-        last_supervisor = flag.toLongLong() != 0 && store::supervisors_besides(d, doomed) == 0;
-    });
-    if (last_supervisor) {
+    const auto refuse_last = [] {
         ui::msg_box("This user is the last one with supervisor rights and cannot be deleted.  "
                     "Give another user supervisor rights first.");
-        return;
-    }
+    };
+    // Asked before the question too, so that nobody confirms a delete that cannot be made.
+    bool last_supervisor = true; // a count that fails refuses
+    trap([&] {
+        last_supervisor = store::supervisor_loss(*Database::open(User::data_path), doomed) !=
+                          store::SupervisorLoss::None;
+    });
+    if (last_supervisor) return refuse_last();
     if (ui::msg_box("Are you sure you want to delete this user?",
                     QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     User::admin_save_suspended = true;
+    bool kept = false;
     const bool deleted = trap([&] {
         Database& d = *Database::open(User::data_path);
-        store::delete_user(d, doomed);
+        kept = !store::delete_user_keeping_a_supervisor(d, doomed);
+        if (kept) return;
         if (!greeting::remove_user_greeting(d, doomed))
             log_error("Admin_toolbar1_buttonclick ", 75, "Path/File access error");
     });
-    if (!deleted) {
-        ui::tell_not_deleted("user");
+    if (!deleted || kept) {
+        if (kept)
+            refuse_last();
+        else
+            ui::tell_not_deleted("user");
         User::admin_save_suspended = false;
         return;
     }

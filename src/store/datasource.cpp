@@ -258,6 +258,12 @@ bool DataSource::has_changes(const QStringList& keep_out) const {
     return false;
 }
 
+bool DataSource::changed(const QString& field) const {
+    for (const auto& b : bindings_)
+        if (b.dirty && b.field.compare(field, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 void DataSource::add_new() {
     if (!manual_) store_pending();
     recordset();

@@ -61,6 +61,8 @@ class DataSource : public QObject {
                 const QStringList& keep_out = {});
     // Whether a commit with no extra fields would store anything.
     bool has_changes(const QStringList& keep_out = {}) const;
+    // Whether a control bound to the field changed since the row was shown or last stored.
+    bool changed(const QString& field) const;
 
     // A pending new row: the bound controls show an empty row and nothing reaches the data
     // file until the caller writes the values itself; refresh, close and cancel_new drop it.

@@ -73,6 +73,25 @@ int user_count(Database& db) {
     return db.scalar(QStringLiteral("SELECT count(*) FROM people")).toInt();
 }
 
+SupervisorLoss supervisor_loss(Database& db, const QString& id) {
+    // The same test of the flag as the count of the others.
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM people WHERE id = ? AND supervisor <> 0"),
+                  {id})
+            .toInt() == 0)
+        return SupervisorLoss::None;
+    if (user_count(db) <= 1) return SupervisorLoss::OnlyUser;
+    if (supervisors_besides(db, id) == 0) return SupervisorLoss::LastSupervisor;
+    return SupervisorLoss::None;
+}
+
+bool delete_user_keeping_a_supervisor(Database& db, const QString& id) {
+    Transaction tx(db);
+    if (supervisor_loss(db, id) != SupervisorLoss::None) return false;
+    delete_user(db, id);
+    tx.commit();
+    return true;
+}
+
 void delete_user(Database& db, const QString& id) {
     Transaction tx(db);
     for (const auto& [table, column] : user_row_tables())

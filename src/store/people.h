@@ -32,6 +32,16 @@ int supervisors_besides(Database& db, const QString& except_id);
 int supervisor_count(Database& db);
 int user_count(Database& db);
 
+// What taking the supervisor right from the user (or the user itself) would leave: nothing
+// lost when the user does not hold it or another user does. Asked inside the write
+// transaction that takes it, the answer holds until that write commits, whatever another
+// workstation does meanwhile.
+enum class SupervisorLoss { None, OnlyUser, LastSupervisor };
+SupervisorLoss supervisor_loss(Database& db, const QString& id);
+// Deletes the user as delete_user does, unless it is the last holder of the supervisor right
+// (then nothing is written and the answer is false); judged inside the delete's transaction.
+bool delete_user_keeping_a_supervisor(Database& db, const QString& id);
+
 // Removes the user's row and every row kept for it, in one transaction (a savepoint of the
 // caller's): a later holder of the id inherits nothing.
 void delete_user(Database& db, const QString& id);

@@ -1,6 +1,7 @@
 #include "admin_fixture.h"
 #include "personal/tabcontrol.h"
 #include "startup/pagerticks.h"
+#include "support/workstation.h"
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -196,6 +197,40 @@ TEST_F(EditorsTest, TheSupervisorRuleCountsByTheStoredId) {
     EXPECT_EQ(field("supervisor", "101"), "0");
 }
 
+// Pat (logged in) takes Max's right while Max, at another workstation, takes Pat's: in every
+// order one of them keeps it, and the commit that would leave nobody is refused and told.
+TEST_F(EditorsTest, TheLastSupervisorIsKeptByTheCommitItself) {
+    const QString take_pats_right = "update people set supervisor = 0 where id = '101'";
+    enum When { Before, HoldingTheLock };
+    for (When when : {Before, HoldingTheLock}) {
+        SCOPED_TRACE(when);
+        install_with(users);
+        testsupport::OtherWorkstation other(install->data_path());
+        admin& w = open();
+        w.userlist->setCurrentItem(w.userlist->findItems("MAX WU", Qt::MatchExactly).front());
+        ASSERT_EQ(w.shown_id(), "103");
+        w.tab_admin->setCurrentIndex(0);
+        type_into(w.company, "Kept Too");
+        if (when == Before)
+            other.exec(take_pats_right);
+        else
+            other.hold_then_commit(take_pats_right, 400);
+        MessageBoxScript boxes;
+        boxes.expect("You cannot remove yourself as administrator unless there is another "
+                     "administrator");
+        w.supervisor->setChecked(false);
+        other.wait();
+        EXPECT_TRUE(boxes.done());
+        EXPECT_TRUE(w.supervisor->isChecked());
+        EXPECT_EQ(field("supervisor", "103"), "-1");
+        EXPECT_EQ(field("supervisor", "101"), "0");
+        // The right set again stores the row with what else was typed.
+        EXPECT_EQ(field("company", "103"), "Kept Too");
+        forms::unload_all();
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST_F(EditorsTest, NothingIsStoredWhileANewUserIsPendingOrTheWindowFills) {
     admin& w = lee();
     install->exec("create table seen (n integer)");
@@ -316,6 +351,31 @@ TEST_F(EditorsTest, ProfileNamesAreRequiredAndAddressesWarnedWhenShared) {
     leave_field(w.emailname, w.txtpop3host);
     EXPECT_EQ(field("pop3address", "102"), "shared@example.com");
     EXPECT_TRUE(boxes.done());
+}
+
+TEST_F(EditorsTest, APageLengthShowsOnlyForTheAlphanumericPagerUserItBelongsTo) {
+    install_with(users);
+    install->exec("update people set pagerenable = -1, pagertype = 2, msglength = '160', "
+                  "pagerserviceid = 1 where id = '102'");
+    install->exec("update people set pagerenable = -1, pagertype = 1 where id = '101'");
+    admin& w = open();
+    ASSERT_EQ(w.shown_id(), "102");
+    EXPECT_EQ(w.lengthcombo->currentText(), "160");
+    // A numeric pager user, then one without a pager.
+    for (const char* name : {"PAT SMITH", "MAX WU"}) {
+        SCOPED_TRACE(name);
+        w.userlist->setCurrentItem(w.userlist->findItems("LEE JONES", Qt::MatchExactly).front());
+        EXPECT_EQ(w.lengthcombo->currentText(), "160");
+        w.userlist->setCurrentItem(w.userlist->findItems(name, Qt::MatchExactly).front());
+        EXPECT_EQ(w.lengthcombo->currentText(), "");
+    }
+    // Ticking Alphanumeric and tabbing through stores no length of Lee's for Max.
+    w.tab_admin->setCurrentIndex(2);
+    testsupport::click(w.optn_alphapager);
+    w.lengthcombo->setFocus();
+    leave_field(w.lengthcombo, w.pagerphone);
+    EXPECT_EQ(field("pagertype", "103"), "2");
+    EXPECT_NE(field("msglength", "103"), "160");
 }
 
 TEST_F(EditorsTest, PagerTicksServicesAndLengths) {

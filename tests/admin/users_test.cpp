@@ -3,6 +3,7 @@
 #include "platform/toolbar.h"
 #include "startup/greeting.h"
 #include "startup/titlebox.h"
+#include "support/workstation.h"
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -40,6 +41,8 @@ TEST_F(AdminTest, TheNewUsersChecksInOrder) {
          "The password may consist only of the numbers 0 - 9.", 0, "password"},
         {"PIN 12", [](admin& w) { w.password->setText("12"); },
          "The password must consist of four digits.", 0, "password"},
+        {"extension 12a", [](admin& w) { w.extension->setText("12a"); },
+         "The extension must consist only of numbers.", 0, "extension"},
         {"typed mail system", [](admin& w) { w.emailcombo->setEditText("Carrier pigeon"); },
          "You must have an Email system for each user.", 1, "emailcombo"},
         {"workgroup mailbox", [](admin& w) { w.emailcombo->setCurrentIndex(0); },
@@ -274,6 +277,43 @@ TEST_F(AdminTest, DeleteRefusesTheLoggedInUserAndTheLastSupervisor) {
     w.Toolbar1_ButtonClick(2);
     EXPECT_TRUE(boxes.done());
     EXPECT_EQ(install->count("select * from people"), 3);
+}
+
+// Pat (logged in) deletes Boss while Boss, at another workstation, takes Pat's right: in every
+// order one of them keeps it, and the delete that would leave nobody is refused and told.
+TEST_F(AdminTest, TheLastSupervisorIsKeptByTheDeleteItself) {
+    const QString take_pats_right = "update people set supervisor = 0 where id = '101'";
+    enum When { BeforeTheQuestion, WhileAsked, HoldingTheLockAfterOk };
+    for (When when : {BeforeTheQuestion, WhileAsked, HoldingTheLockAfterOk}) {
+        SCOPED_TRACE(when);
+        install_with({{"Pat Smith", "101", "1234", true},
+                      {"Boss Two", "103", "2222", true},
+                      {"Lee Jones", "102", "4321", false}});
+        testsupport::OtherWorkstation other(install->data_path());
+        const int bosss_rows = rows_of("103");
+        admin& w = open();
+        w.userlist->setCurrentItem(w.userlist->findItems("BOSS TWO", Qt::MatchExactly).front());
+        MessageBoxScript boxes;
+        if (when == BeforeTheQuestion) {
+            other.exec(take_pats_right);
+        } else {
+            boxes.expect("Are you sure you want to delete this user?", QMessageBox::Ok, [&] {
+                if (when == WhileAsked)
+                    other.exec(take_pats_right);
+                else
+                    other.hold_then_commit(take_pats_right, 400);
+            });
+        }
+        boxes.expect("last one with supervisor rights");
+        w.Toolbar1_ButtonClick(2);
+        other.wait();
+        EXPECT_TRUE(boxes.done());
+        EXPECT_EQ(rows_of("103"), bosss_rows);
+        EXPECT_EQ(install->count("select * from people where supervisor <> 0"), 1);
+        EXPECT_EQ(w.shown_id(), "103");
+        forms::unload_all();
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(AdminTest, DeleteEmptiesTheUsersTablesByStoredIdOnly) {

@@ -63,6 +63,7 @@ MessageBoxScript::MessageBoxScript() {
             return QMessageBox::Cancel;
         }
         expected_.pop_front();
+        if (next.meanwhile) next.meanwhile();
         return next.answer;
     });
 }
@@ -74,8 +75,9 @@ MessageBoxScript::~MessageBoxScript() {
 }
 
 MessageBoxScript& MessageBoxScript::expect(const QString& text_part,
-                                           QMessageBox::StandardButton answer) {
-    expected_.push_back({text_part, answer});
+                                           QMessageBox::StandardButton answer,
+                                           std::function<void()> meanwhile) {
+    expected_.push_back({text_part, answer, std::move(meanwhile)});
     return *this;
 }
 

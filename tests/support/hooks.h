@@ -22,8 +22,10 @@ class MessageBoxScript {
   public:
     MessageBoxScript();
     ~MessageBoxScript();
+    // meanwhile runs before the box is answered: what happens elsewhere while the user reads it.
     MessageBoxScript& expect(const QString& text_part,
-                             QMessageBox::StandardButton answer = QMessageBox::Ok);
+                             QMessageBox::StandardButton answer = QMessageBox::Ok,
+                             std::function<void()> meanwhile = {});
     const std::vector<ui::MessageBoxCall>& shown() const { return shown_; }
     bool done() const { return expected_.empty(); }
 
@@ -31,6 +33,7 @@ class MessageBoxScript {
     struct Expected {
         QString text_part;
         QMessageBox::StandardButton answer;
+        std::function<void()> meanwhile;
     };
     std::deque<Expected> expected_;
     std::vector<ui::MessageBoxCall> shown_;
