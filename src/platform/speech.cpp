@@ -84,7 +84,9 @@ int open(long& handle) {
     if (e.refuse && e.refuse()) return 1;
     if (e.init == Init::NotYet) {
         // A second initialise of espeak-ng can hang, so the first answer stands for the run.
-        const int rate = espeak_Initialize(AUDIO_OUTPUT_RETRIEVAL, 0, nullptr, 0);
+        // Without DONT_EXIT espeak-ng ends the whole process when it cannot load its data.
+        const int rate =
+            espeak_Initialize(AUDIO_OUTPUT_RETRIEVAL, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
         ++e.initialisations;
         if (rate <= 0) {
             e.init = Init::Failed;
