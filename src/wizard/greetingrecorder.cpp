@@ -90,6 +90,11 @@ void GreetingRecorder::shut() {
     reset_count();
 }
 
+void GreetingRecorder::back_to_greeting() {
+    shut();
+    open_greeting(false);
+}
+
 void GreetingRecorder::reset_count() {
     Slider1->setValue(0);
     Label1->setText("0.0");

@@ -24,6 +24,8 @@ class GreetingRecorder : public QWidget {
     void open_greeting(bool copy_if_missing);
     // Stops the device and drops an unsaved take (the window goes away or the page is left).
     void shut();
+    // shut(), then the stored greeting opened again: the page is left but stays open beneath.
+    void back_to_greeting();
     QString greeting_path() const;
 
     void MMControl1_RecordClick();

@@ -47,6 +47,13 @@ void wizard10::Form_Unload() {
     recorder->shut();
 }
 
+bool wizard10::next_checks(QString&) {
+    // Next checks nothing, but the page stays open beneath the voice page: the device must not
+    // record on there, and a take not saved by Stop is dropped.
+    recorder->back_to_greeting();
+    return true;
+}
+
 void wizard10::backbutton_Click() {
     WizardPage::backbutton_Click();
     // The destination page's Next closed its view of the schedule row.

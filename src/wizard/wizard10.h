@@ -12,6 +12,7 @@ class wizard10 : public WizardPage {
     static QString form_name() { return QStringLiteral("wizard10"); }
     void Form_Load() override;
     void backbutton_Click() override;
+    bool next_checks(QString& go) override;
 
     QLabel* Label33;
     QLabel* Label1;

@@ -125,6 +125,47 @@ TEST_F(VoiceTest, GreetingPageOpensTheGreetingAsItIsAndLeavingDropsATake) {
     EXPECT_TRUE(person("leavemsg").toString().isEmpty());
 }
 
+// Next leaves the page open beneath the voice page; the device must not run on there.
+TEST_F(VoiceTest, NextStopsTheDeviceAndBackShowsTheStoredGreeting) {
+    const QString greeting = install->prompts() + "/01200000.wav";
+    wave::Sound s;
+    s.data = QByteArray(32000, '\x11'); // two seconds, so a playback outlasts the clicks
+    ASSERT_TRUE(wave::write_file(greeting, s));
+    const QByteArray old = bytes_of(greeting);
+    auto& p = shown<wizard10>();
+    wave::MMControl& device = *p.recorder->MMControl1;
+
+    device.RecordButton->click();
+    QTest::qWait(200);
+    ASSERT_EQ(device.Mode(), wave::MMControl::Recording);
+    click(p.nextbutton);
+    settle();
+    EXPECT_EQ(showing_pages(), (QStringList{"wizard10", "wizard11"}));
+    EXPECT_NE(device.Mode(), wave::MMControl::Recording);
+    EXPECT_FALSE(p.recorder->Timer1->isActive());
+    QTest::qWait(3000);
+    click(forms::form<wizard11>().backbutton);
+    settle();
+    EXPECT_EQ(open_pages(), QStringList{"wizard10"});
+    // The stored greeting, ready to play; Stop saves nothing over it.
+    EXPECT_EQ(device.Mode(), wave::MMControl::Stopped);
+    EXPECT_FALSE(device.has_take());
+    EXPECT_TRUE(device.PlayEnabled());
+    EXPECT_EQ(p.Label38->text(), "0.0");
+    device.StopButton->click();
+    settle();
+    EXPECT_EQ(bytes_of(greeting), old);
+
+    // A playback ends with Next as well.
+    device.PlayButton->click();
+    ASSERT_EQ(device.Mode(), wave::MMControl::Playing);
+    click(p.nextbutton);
+    settle();
+    EXPECT_EQ(device.Mode(), wave::MMControl::Stopped);
+    EXPECT_FALSE(p.recorder->Timer1->isActive());
+    EXPECT_EQ(bytes_of(greeting), old);
+}
+
 TEST_F(VoiceTest, GreetingPageBackOpensTheScheduleViewAgain) {
     install->exec("update SchInterval set faxsend = 0, faxnumber = 'old' where peopleid = ? and "
                   "schID = 0",
