@@ -3,23 +3,31 @@
 
 namespace attachlist {
 
-QStringList read(const QVariant& stored) {
-    QStringList entries;
-    QString rest = store::text_of(stored);
+std::vector<Entry> entries(const QByteArray& stored) {
+    std::vector<Entry> found;
+    QByteArray rest = stored;
     for (qsizetype at = rest.indexOf(';'); at >= 0; at = rest.indexOf(';')) {
-        const QString entry = rest.left(at).trimmed();
+        const QByteArray entry = rest.left(at).trimmed();
         // An empty place between two ";" is no entry.
-        if (!entry.isEmpty()) entries << entry;
+        if (!entry.isEmpty()) found.push_back({entry, QString::fromUtf8(entry)});
         rest = rest.mid(at + 1);
     }
-    if (!rest.isEmpty()) entries << rest;
-    return entries;
+    // The last entry without ";" is shown as it stands and compared and stored trimmed.
+    if (!rest.isEmpty()) found.push_back({rest.trimmed(), QString::fromUtf8(rest)});
+    return found;
 }
 
-QString write(const QStringList& entries) {
-    QString list;
-    for (const QString& entry : entries)
-        list += entry + ';';
+QStringList read(const QVariant& stored) {
+    QStringList shown;
+    for (const Entry& entry : entries(store::text_of(stored).toUtf8()))
+        shown << entry.shown;
+    return shown;
+}
+
+QByteArray write(const std::vector<Entry>& entries) {
+    QByteArray list;
+    for (const Entry& entry : entries)
+        if (!entry.bytes.isEmpty()) list += entry.bytes + ';';
     return list;
 }
 

@@ -61,11 +61,17 @@ void frmattach::Form_Load() {
 void frmattach::Timer1_Timer() {
     Trap trap("frmattach_timer1_timer ");
     List1->clear();
-    trap([&] {
-        store::SystemRow row(*basCommon::app_db);
-        List1->addItems(attachlist::read(row.get(list_field)));
-    });
+    trap([&] { show_list(store::SystemRow::read_bytes(*basCommon::app_db, list_field)); });
     Timer1->stop();
+}
+
+void frmattach::show_list(const QByteArray& stored) {
+    List1->clear();
+    for (const attachlist::Entry& entry : attachlist::entries(stored)) {
+        auto* line = new QListWidgetItem(entry.shown);
+        line->setData(Qt::UserRole, entry.bytes);
+        List1->addItem(line);
+    }
 }
 
 void frmattach::SSCommand4_Click() {
@@ -76,34 +82,36 @@ void frmattach::SSCommand4_Click() {
 void frmattach::SSCommand5_Click() {
     QListWidgetItem* item = List1->currentItem();
     if (!item || !item->isSelected()) return;
-    const QString entry = item->text();
+    const QByteArray entry = item->data(Qt::UserRole).toByteArray();
     const int place = List1->row(item);
     // The list as stored now, and its store, in one transaction: another workstation's change
     // in between is neither lost nor undone.
     bool found = false;
-    const bool stored = Trap("frmattach_sscommand5_click ")([&] {
+    QByteArray stored;
+    const bool ok = Trap("frmattach_sscommand5_click ")([&] {
         Database& db = *basCommon::app_db;
         Transaction transaction(db);
-        store::SystemRow row(db);
-        QStringList entries = attachlist::read(row.get(list_field));
-        found = entries.removeOne(entry);
+        stored = store::SystemRow::read_bytes(db, list_field);
+        std::vector<attachlist::Entry> entries = attachlist::entries(stored);
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            if (it->bytes != entry) continue;
+            entries.erase(it);
+            found = true;
+            break;
+        }
         if (found) {
-            row.set(list_field, attachlist::write(entries));
-            row.store();
+            stored = attachlist::write(entries);
+            store::SystemRow::store_bytes(db, list_field, stored);
         }
         transaction.commit();
     });
-    if (!stored) {
+    if (!ok) {
         ui::tell_not_deleted("file extension");
         return;
     }
-    if (!found) {
-        // Gone from the row already: show the row as it now is.
-        Timer1_Timer();
-        return;
-    }
-    delete List1->takeItem(place);
-    if (List1->count() == 0) return;
+    // The list as it now is, with what other workstations changed meanwhile.
+    show_list(stored);
+    if (!found || List1->count() == 0) return;
     List1->setCurrentRow(place < List1->count() ? place : 0);
 }
 
@@ -161,26 +169,29 @@ void frmext::pagerok_Click() {
     }
     // The duplicate test and the append are one transaction.
     bool duplicate = false;
-    const bool stored = settings::store_or_tell("frmext_pagerok_click ", "file extension", [&] {
+    QByteArray stored;
+    const bool ok = settings::store_or_tell("frmext_pagerok_click ", "file extension", [&] {
         Database& db = *basCommon::app_db;
         Transaction transaction(db);
-        store::SystemRow row(db);
-        QStringList entries = attachlist::read(row.get(list_field));
-        duplicate = entries.contains(extension);
+        std::vector<attachlist::Entry> entries =
+            attachlist::entries(store::SystemRow::read_bytes(db, list_field));
+        const QByteArray added = extension.toUtf8();
+        for (const attachlist::Entry& entry : entries)
+            duplicate = duplicate || entry.bytes == added;
         if (!duplicate) {
-            entries << extension;
-            row.set(list_field, attachlist::write(entries));
-            row.store();
+            entries.push_back({added, extension});
+            stored = attachlist::write(entries);
+            store::SystemRow::store_bytes(db, list_field, stored);
         }
         transaction.commit();
     });
-    if (!stored) return;
+    if (!ok) return;
     if (duplicate) {
         ui::msg_box("That extension has already been added.");
         Text1->setFocus();
         return;
     }
-    if (auto* parent = forms::if_loaded<frmattach>()) parent->List1->addItem(extension);
+    if (auto* parent = forms::if_loaded<frmattach>()) parent->show_list(stored);
     forms::close_form(this);
 }
 

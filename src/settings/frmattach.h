@@ -22,6 +22,8 @@ class frmattach : public QDialog, public FormBase {
     void SSCommand4_Click(); // Add
     void SSCommand5_Click(); // Delete
     void okbutton_Click();
+    // Shows the list as stored; each line keeps its entry's stored bytes.
+    void show_list(const QByteArray& stored);
 
     QGroupBox* Frame1;
     QListWidget* List1;

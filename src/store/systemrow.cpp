@@ -75,4 +75,34 @@ QVariant SystemRow::read(Database& db, const QString& field) {
     return SystemRow(db).get(field);
 }
 
+namespace {
+
+QString known_column(Database& db, const QString& field) {
+    if (!db.find_column(QStringLiteral("system"), field))
+        throw AppError(err::ItemNotFound, QStringLiteral("Item not found in this collection."));
+    return detail::quote_identifier(field);
+}
+
+} // namespace
+
+QByteArray SystemRow::read_bytes(Database& db, const QString& field) {
+    // A text cast to a blob is its stored bytes, without any check of the UTF-8.
+    const QVariant bytes =
+        db.scalar(QStringLiteral("SELECT CAST(") + known_column(db, field) +
+                  QStringLiteral(" AS BLOB) FROM system ORDER BY rowid LIMIT 1"));
+    return bytes.isValid() ? bytes.toByteArray() : QByteArray();
+}
+
+void SystemRow::store_bytes(Database& db, const QString& field, const QByteArray& bytes) {
+    const QString column = known_column(db, field);
+    const QVariant rowid =
+        db.scalar(QStringLiteral("SELECT rowid FROM system ORDER BY rowid LIMIT 1"));
+    if (!rowid.isValid())
+        throw AppError(err::NoCurrentRecord, QStringLiteral("No current record."));
+    // A blob cast to text keeps its bytes as they are.
+    db.exec(QStringLiteral("UPDATE system SET ") + column +
+                QStringLiteral(" = CAST(? AS TEXT) WHERE rowid = ?"),
+            {bytes.isNull() ? QByteArray("") : bytes, rowid});
+}
+
 } // namespace store

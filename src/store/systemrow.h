@@ -30,6 +30,13 @@ class SystemRow {
     // One field of the row, read on its own.
     static QVariant read(Database& db, const QString& field);
 
+    // A text field's bytes exactly as stored (a null array for Null or no row), and its store
+    // as text with exactly these bytes: a list that other programs also write keeps their
+    // entries byte for byte, even where they are not valid UTF-8. Throws 3265 for a column
+    // the table lacks; the store throws 3021 with no row.
+    static QByteArray read_bytes(Database& db, const QString& field);
+    static void store_bytes(Database& db, const QString& field, const QByteArray& bytes);
+
   private:
     int column(const QString& field) const;
     Database& db_;

@@ -25,7 +25,8 @@ TEST(AttachList, ReadsTolerantlyAndWritesTheStoredForm) {
                  {".doc;;.xls;", {".doc", ".xls"}}};
     for (const auto& c : cases)
         EXPECT_EQ(attachlist::read(c.stored), c.entries) << c.stored.toString().toStdString();
-    EXPECT_EQ(attachlist::write({".doc", ".xls"}), ".doc;.xls;");
+    EXPECT_EQ(attachlist::write(attachlist::entries(" .doc ;; .xls ")), ".doc;.xls;");
+    EXPECT_EQ(attachlist::write(attachlist::entries(".doc;.xls;")), ".doc;.xls;");
     EXPECT_EQ(attachlist::write({}), "");
 }
 
@@ -150,6 +151,57 @@ TEST_F(AttachTest, ARefusedStoreKeepsBothLists) {
     EXPECT_EQ(stored_list(), ".doc;.xls;");
     EXPECT_EQ(logged("frmattach_sscommand5_click "), 1);
     EXPECT_EQ(logged("frmext_pagerok_click "), 1);
+}
+
+TEST_F(AttachTest, AnEntryReadWithBlanksIsTrimmedBeforeTheTestAndTheStore) {
+    const struct {
+        const char* before;
+        const char* typed;
+        const char* message;
+        const char* after;
+    } cases[] = {
+        {".doc; .xls", "xls", "That extension has already been added.", ".doc; .xls"},
+        {".doc; .xls ", "pdf", "", ".doc;.xls;.pdf;"},
+        {" .doc ;.xls", "doc", "That extension has already been added.", " .doc ;.xls"},
+    };
+    for (const auto& c : cases) {
+        set_list(c.before);
+        frmattach& d = dialog();
+        add(d, c.typed, c.message);
+        EXPECT_EQ(stored_list(), c.after) << c.before;
+        click(d.okbutton);
+    }
+}
+
+// Entries another program wrote, as bytes that are not UTF-8.
+TEST_F(AttachTest, AddAndDeleteKeepTheOtherEntriesBytesAndShowTheFieldAsStored) {
+    const QByteArray odd(".d\xff" "c;.xls;");
+    install->exec("update system set sysfaxattlist = cast(? as text)", {odd});
+    const auto stored_hex = [&] {
+        return install->scalar("select typeof(sysfaxattlist) || ':' || hex(sysfaxattlist) from "
+                               "system")
+            .toString();
+    };
+    frmattach& d = dialog();
+    ASSERT_EQ(d.List1->count(), 2);
+    // Another workstation adds an entry while the window shows the list.
+    install->exec("update system set sysfaxattlist = sysfaxattlist || '.txt;'");
+    EXPECT_TRUE(add(d, "pdf"));
+    EXPECT_EQ(stored_hex(), "text:" + QString((odd + ".txt;.pdf;").toHex().toUpper()));
+    EXPECT_EQ(lines(d.List1), QStringList({QString::fromUtf8(".d\xff" "c"), ".xls", ".txt", ".pdf"}));
+
+    install->exec("update system set sysfaxattlist = sysfaxattlist || '.csv;'");
+    d.List1->setCurrentRow(1);
+    click(d.SSCommand5);
+    EXPECT_EQ(stored_hex(),
+              "text:" + QString(QByteArray(".d\xff" "c;.txt;.pdf;.csv;").toHex().toUpper()));
+    EXPECT_EQ(lines(d.List1), QStringList({QString::fromUtf8(".d\xff" "c"), ".txt", ".pdf", ".csv"}));
+    EXPECT_EQ(d.List1->currentRow(), 1);
+
+    // The entry that is not UTF-8 is deleted by its own bytes.
+    d.List1->setCurrentRow(0);
+    click(d.SSCommand5);
+    EXPECT_EQ(stored_list(), ".txt;.pdf;.csv;");
 }
 
 } // namespace
