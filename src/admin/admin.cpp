@@ -267,10 +267,10 @@ void admin::build_personal(QWidget* page) {
         ui::place_twips(b, left, row, width, 315);
     };
     box(username, "username", lblname, "lblname", "Name:", 360, 2895);
-    username->setMaxLength(80);
+    ui::limit_typing(username, 80);
     box(id, "id", lblid, "lblid", "ID :", 840, 735);
     box(password, "password", lblpassword, "lblpassword", "Password : ", 840, 735, 3840, 2760);
-    password->setMaxLength(4);
+    ui::limit_typing(password, 4);
     ui::mask_secret(password);
     box(usertitle, "usertitle", lbltitle, "lbltitle", "Title :", 1200, 2895);
     box(company, "company", lblcompany, "lblcompany", "Company :", 1560, 2895);
@@ -376,7 +376,7 @@ void admin::build_pager(QWidget* page) {
     ui::place_twips(lblpagerservice, 720, 1245, 1380, 255);
     ui::place_twips(pagercombo, 2160, 1200, 2655, 315);
     pagerphone = named(new QLineEdit(a), "pagerphone");
-    pagerphone->setMaxLength(80);
+    ui::limit_typing(pagerphone, 80);
     lblpagerid = label("lblpagerid", "Pager ID :", a, pagerphone);
     ui::place_twips(lblpagerid, 720, 1605, 1380, 255);
     ui::place_twips(pagerphone, 2160, 1560, 2655, 315);

@@ -12,12 +12,16 @@
 #include <QFrame>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextCursor>
 #include <QTimer>
+#include <QValidator>
 #include <QWidget>
+#include <memory>
 
 namespace {
 
@@ -275,6 +279,62 @@ void mask_secret(QLineEdit* box) {
     // Made once and kept to the end: boxes may outlive any owner it could be given.
     static QStyle* const style = new SecretStyle;
     box->setStyle(style);
+}
+
+namespace {
+
+const char* const typing_limit_property = "notavo_typing_limit";
+
+// Refuses an edit that makes the text longer than both the limit and the text before it.
+// Text set from code clears the box's modified state, so it is never refused.
+class TypingLimit : public QValidator {
+  public:
+    TypingLimit(QLineEdit* box, int limit) : QValidator(box), box_(box), limit_(limit) {
+        before_ = box->text().size();
+        connect(box, &QLineEdit::textChanged, this,
+                [this](const QString& text) { before_ = text.size(); });
+    }
+    State validate(QString& input, int&) const override {
+        if (!box_->isModified()) return Acceptable;
+        return input.size() > limit_ && input.size() > before_ ? Invalid : Acceptable;
+    }
+
+  private:
+    QLineEdit* box_;
+    int limit_;
+    qsizetype before_ = 0;
+};
+
+} // namespace
+
+void limit_typing(QLineEdit* box, int limit) {
+    box->setMaxLength(32767);
+    box->setValidator(new TypingLimit(box, limit));
+    box->setProperty(typing_limit_property, limit);
+}
+
+void limit_typing(QPlainTextEdit* box, int limit) {
+    box->setProperty(typing_limit_property, limit);
+    auto before = std::make_shared<qsizetype>(box->toPlainText().size());
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, limit, before] {
+        const qsizetype size = box->toPlainText().size();
+        // Text set from code leaves nothing to undo: it is shown whole.
+        const qsizetype allowed = std::max<qsizetype>(limit, *before);
+        if (size > allowed && box->document()->isUndoAvailable()) {
+            // What was just typed or pasted ends at the cursor: its excess is taken back.
+            QTextCursor cursor = box->textCursor();
+            const int end = cursor.position();
+            cursor.setPosition(std::max<int>(0, end - int(size - allowed)));
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText(); // changes the text again, back within the bound
+            return;
+        }
+        *before = size;
+    });
+}
+
+int typing_limit(const QWidget* box) {
+    return box->property(typing_limit_property).toInt();
 }
 
 QString choose_open_file(QWidget* parent, const QString& title, const QString& filter,

@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 class QPushButton;
 
@@ -86,6 +87,14 @@ void grey_when_disabled(QWidget* window);
 
 // Makes a box that takes a secret show each typed character as "*".
 void mask_secret(QLineEdit* box);
+
+// A box's length limit that holds for typing only (in place of its maxLength, which would cut
+// a longer text that is set from code): a stored text is shown whole, and an edit never makes
+// the text longer than the limit, nor an overlong text longer than it was.
+void limit_typing(QLineEdit* box, int limit);
+void limit_typing(QPlainTextEdit* box, int limit);
+// The limit limit_typing set on a box, 0 when it has none.
+int typing_limit(const QWidget* box);
 
 // Fixes a window with a fixed border at the size it has now, both ways, so that no window
 // manager lets the user drag it wider or taller. Call it again after a layout changes the size.

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 namespace {
 
@@ -47,20 +48,20 @@ frmadminvm::frmadminvm() {
         top += 600;
     };
     txtmodemphone = named(new QLineEdit(Frame1), "txtmodemphone");
-    txtmodemphone->setMaxLength(80);
+    ui::limit_typing(txtmodemphone, 80);
     row("Modem phone # :", txtmodemphone, 1635);
     Combo1 = named(new QComboBox(Frame1), "Combo1");
     for (int port = 1; port <= 4; ++port)
         Combo1->addItem(QString::number(port), QString::number(port));
     row("Modem COM port :", Combo1, 735);
     txtmodemdial = named(new QLineEdit(Frame1), "txtmodemdial");
-    txtmodemdial->setMaxLength(80);
+    ui::limit_typing(txtmodemdial, 80);
     row("Dial Prefix :", txtmodemdial, 1635);
     txtareacode = named(new QLineEdit(Frame1), "txtareacode");
-    txtareacode->setMaxLength(3);
+    ui::limit_typing(txtareacode, 3);
     row("Area code :", txtareacode, 735);
     txtld = named(new QLineEdit(Frame1), "txtld");
-    txtld->setMaxLength(80);
+    ui::limit_typing(txtld, 80);
     row("Before dialiing long distance, dial :", txtld, 1635);
 
     auto* answer = new QLabel("Answer the phone after ", Frame1);
@@ -80,7 +81,7 @@ frmadminvm::frmadminvm() {
     opening->setWordWrap(true);
     ui::place_twips(opening, 120, 180, 3495, 1080);
     Text4 = named(new QLineEdit(Frame2), "Text4");
-    Text4->setMaxLength(prompt_length);
+    ui::limit_typing(Text4, prompt_length);
     ui::place_twips(Text4, 120, 1320, 3495, 315);
     opening->setBuddy(Text4);
     auto* closing = new QLabel("Enter the closing voice mail prompt which callers will hear if "
@@ -109,17 +110,7 @@ frmadminvm::frmadminvm() {
     ui::fix_size(this, ui::twips_to_px(7935 - 60), ui::twips_to_px(5715 - 60));
     help::set_window_context(this, "user.hlp", 102000);
 
-    // A box of several lines has no length limit of its own.
-    connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = Text1->toPlainText();
-        if (text.size() <= prompt_length) return;
-        QTextCursor cursor = Text1->textCursor();
-        const int at = std::min<int>(cursor.position(), prompt_length);
-        Text1->setPlainText(text.left(prompt_length));
-        cursor = Text1->textCursor();
-        cursor.setPosition(at);
-        Text1->setTextCursor(cursor);
-    });
+    ui::limit_typing(Text1, prompt_length);
     connect(pagerok, &QPushButton::clicked, this, &frmadminvm::pagerok_Click);
 }
 
@@ -155,7 +146,12 @@ void frmadminvm::pagerok_Click() {
     const bool stored = settings::store_or_tell("frmadminvm_pagerok_click ", "settings", [&] {
         Database& db = *Data1->recordset().database();
         Transaction transaction(db);
-        store::write_prompts(db, Text4->text(), Text1->toPlainText());
+        // A prompt is written only when it was edited: one that the server or another
+        // workstation wrote stays as it is.
+        if (Text4->isModified())
+            store::write_prompt(db, store::opening_prompt_id, Text4->text());
+        if (Text1->document()->isModified())
+            store::write_prompt(db, store::closing_prompt_id, Text1->toPlainText());
         Data1->update_record();
         transaction.commit();
     });

@@ -14,5 +14,7 @@ QVariant read_prompt(Database& db, int id);
 // Both or neither are stored; inside a caller's transaction they are part of it. Nothing is
 // refused: the callers check the texts.
 void write_prompts(Database& db, const QString& opening, const QString& closing);
+// Stores one prompt the same way.
+void write_prompt(Database& db, int id, const QString& text);
 
 } // namespace store

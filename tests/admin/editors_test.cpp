@@ -1,4 +1,5 @@
 #include "admin_fixture.h"
+#include "platform/ui.h"
 #include "personal/tabcontrol.h"
 #include "startup/pagerticks.h"
 #include "support/workstation.h"
@@ -132,6 +133,45 @@ TEST_F(EditorsTest, AShortStoredPinStaysUntilTheBoxIsEdited) {
     leave_field(w.company, w.phone);
     EXPECT_EQ(field("password", "102"), "12");
     EXPECT_EQ(field("company", "102"), "Kept Pin Inc");
+}
+
+// The user record's boxes with a limit shorter than their field may hold: a longer stored
+// text is shown whole, typing cannot lengthen it, and a store of another box keeps it.
+TEST_F(EditorsTest, ALengthLimitHoldsForTypingNeverForTheStoredText) {
+    install_with(users);
+    const QString name = "Lee " + QString(83, QChar(u'J'));
+    const QString pager = "P;'" + QString(84, QChar(u'9'));
+    install->exec("update people set description = ?, password = '1234567', pagertype = 2, "
+                  "pagernumber = ?, msglength = '160', pagerserviceid = (select min(ID) from "
+                  "pagerservice) where id = '102'",
+                  {name, pager});
+    admin& w = open();
+    ASSERT_EQ(w.shown_id(), "102");
+    const struct {
+        QLineEdit* box;
+        int tab;
+        const char* field;
+        QString whole;
+        int limit;
+    } cases[] = {{w.username, 0, "description", name, 80},
+                 {w.password, 0, "password", "1234567", 4},
+                 {w.pagerphone, 2, "pagernumber", pager, 80}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(ui::typing_limit(c.box), c.limit);
+        EXPECT_EQ(c.box->text(), c.whole);
+        w.tab_admin->setCurrentIndex(c.tab);
+        c.box->setFocus();
+        c.box->end(false);
+        QTest::keyClicks(c.box, "8");
+        EXPECT_EQ(c.box->text(), c.whole);
+    }
+    w.tab_admin->setCurrentIndex(0);
+    type_into(w.company, "Other Box Inc");
+    leave_field(w.company, w.phone);
+    EXPECT_EQ(field("company", "102"), "Other Box Inc");
+    for (const auto& c : cases)
+        EXPECT_EQ(field(c.field, "102"), c.whole) << c.field;
 }
 
 TEST_F(EditorsTest, ExtensionsAreDigitsAndDuplicatesAreWarnedAndStored) {
