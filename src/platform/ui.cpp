@@ -148,9 +148,10 @@ void show_busy_until_idle() {
     static bool showing = false;
     if (showing || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     showing = true;
+    // No event is delivered here (QGuiApplication::sync() would run pending handlers): the
+    // caller is inside a statement, and a handler reading the data file then would make the
+    // waiting write fail at once.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The window system is told now; the loop is blocked until the wait ends.
-    QGuiApplication::sync();
     QTimer::singleShot(0, qApp, [] {
         QApplication::restoreOverrideCursor();
         showing = false;

@@ -137,6 +137,22 @@ TEST_F(LoggerTest, AStoreWaitingOutALockShowsTheBusyPointerUntilTheLoopRuns) {
     db->set_busy_timeout(5000);
 }
 
+TEST_F(LoggerTest, AStoreWaitingOutALockRunsNoWindowEvents) {
+    TempInstall install;
+    auto db = Database::open(install.data_path());
+    db->set_busy_timeout(100);
+    HeldLock lock(install.data_path());
+    // A handler run inside the wait would read the data file in the middle of this statement
+    // (on SQLite its read then makes the waiting write fail at once).
+    bool ran = false;
+    QTimer::singleShot(0, qApp, [&] { ran = true; });
+    EXPECT_THROW(db->exec("insert into zError (errFunction) values ('x')"), AppError);
+    EXPECT_FALSE(ran);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran);
+    db->set_busy_timeout(5000);
+}
+
 TEST_F(LoggerTest, LoggingYieldsToPendingWindowEvents) {
     TempInstall install;
     basCommon::app_db = Database::open(install.data_path());
