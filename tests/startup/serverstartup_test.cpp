@@ -10,8 +10,11 @@
 #include "store/database.h"
 #include "support/fixture.h"
 #include "support/hooks.h"
+#include "support/pgserver.h"
 #include "support/session.h"
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 using namespace testsupport;

@@ -1,21 +1,76 @@
 #include "support/fixture.h"
-#include "store/database.h"
 #include "platform/wave.h"
-#include <cmath>
+#include "startup/User.h"
+#include "store/database.h"
+#include "support/pgserver.h"
 #include <QFile>
+#include <QProcess>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace testsupport {
 
-TempInstall::TempInstall(int product_no, std::vector<store::NewUser> users, bool with_data) {
+namespace {
+
+Engine engine_in_use = Engine::SQLite;
+
+// Fills a fresh server database as an installation does: notavo-newdata --postgres.
+void make_server_data(const QString& conninfo, int product_no,
+                      const std::vector<store::NewUser>& users) {
+    QStringList args{"--postgres", conninfo, "--product", QString::number(product_no)};
+    for (const store::NewUser& u : users) {
+        args << "--user" << u.name << u.id << u.pin;
+        if (u.supervisor) args << "--supervisor";
+    }
+    QProcess maker;
+    maker.setProcessChannelMode(QProcess::MergedChannels);
+    maker.start(NOTAVO_NEWDATA, args);
+    if (!maker.waitForFinished(60000) || maker.exitStatus() != QProcess::NormalExit ||
+        maker.exitCode() != 0)
+        ADD_FAILURE() << "notavo-newdata --postgres failed: " << maker.readAll().toStdString();
+}
+
+} // namespace
+
+Engine default_engine() {
+    return engine_in_use;
+}
+
+EngineScope::EngineScope(Engine engine) : outer_(engine_in_use) {
+    engine_in_use = engine;
+}
+
+EngineScope::~EngineScope() {
+    engine_in_use = outer_;
+}
+
+std::string engine_name(const ::testing::TestParamInfo<Engine>& info) {
+    return info.param == Engine::PostgreSQL ? "PostgreSQL" : "SQLite";
+}
+
+TempInstall::TempInstall(int product_no, std::vector<store::NewUser> users, bool with_data,
+                         Engine engine)
+    : engine_(engine) {
     QDir root(dir_.path());
     root.mkpath("data");
     root.mkpath("prompts");
     wave::write_file(prompts() + "/greeting.wav", template_greeting());
-    if (with_data) store::create_data_file(data_path(), product_no, users);
     // Fictitious support endpoints of the installation.
     QFile settings(dir_.path() + "/notavo-install.ini");
     if (settings.open(QIODevice::WriteOnly)) settings.write(install_settings_text);
+    settings.close();
+    if (engine == Engine::SQLite) {
+        data_path_ = dir_.path() + "/data/notavo.mdb";
+        if (with_data) store::create_data_file(data_path_, product_no, users);
+    } else {
+        conninfo_ = PgServer::shared().create_database();
+        data_path_ = store::server_path(conninfo_);
+        if (with_data && !conninfo_.isEmpty()) make_server_data(conninfo_, product_no, users);
+        append_install_settings("[Database]\nEngine=postgresql\nConnection=" + conninfo_ + "\n");
+        // Tests that set User::data_path themselves find the prompts and the installation
+        // settings as the start-up would have pointed them.
+        User::server_install_folder = dir_.path();
+    }
     old_cwd_ = QDir::currentPath();
     QDir::setCurrent(dir_.path());
 }
@@ -53,7 +108,7 @@ void TempInstall::exec(const QString& sql, const QVariantList& params) const {
 }
 
 int TempInstall::count(const QString& sql, const QVariantList& params) const {
-    return scalar("select count(*) from (" + sql + ")", params).toInt();
+    return scalar("select count(*) from (" + sql + ") as counted", params).toInt();
 }
 
 } // namespace testsupport

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace testsupport {
@@ -20,15 +22,41 @@ inline constexpr const char* install_settings_text = "[Support]\n"
                                                      "AreaCode=555\n"
                                                      "RecipientName=Notavo Support\n";
 
+// Where an installation keeps its data: the SQLite file data/notavo.mdb, or a fresh database
+// on the test process's private PostgreSQL server, named by the [Database] section of the
+// installation's notavo-install.ini.
+enum class Engine { SQLite, PostgreSQL };
+// The engine new installations get unless they name one (SQLite until a test changes it).
+Engine default_engine();
+// Sets the default engine for a scope (a test of both engines sets it from its parameter).
+class EngineScope {
+  public:
+    explicit EngineScope(Engine engine);
+    ~EngineScope();
+    EngineScope(const EngineScope&) = delete;
+    EngineScope& operator=(const EngineScope&) = delete;
+
+  private:
+    Engine outer_;
+};
+// Both engines, for INSTANTIATE_TEST_SUITE_P, and their names for the tests' names.
+inline const std::vector<Engine> both_engines{Engine::SQLite, Engine::PostgreSQL};
+std::string engine_name(const ::testing::TestParamInfo<Engine>& info);
+
 class TempInstall {
   public:
-    // with_data false: the folders alone, no data file.
+    // with_data false: the folders alone, no data file (on a server: a database without
+    // tables).
     explicit TempInstall(int product_no = 100, std::vector<store::NewUser> users = {},
-                         bool with_data = true);
+                         bool with_data = true, Engine engine = default_engine());
     ~TempInstall();
 
     QString folder() const { return dir_.path(); }
-    QString data_path() const { return dir_.path() + "/data/notavo.mdb"; }
+    // The data path the start-up finds: the file's path, or the server database's data path.
+    QString data_path() const { return data_path_; }
+    Engine engine() const { return engine_; }
+    // The server database's connection string (empty for a data file).
+    QString conninfo() const { return conninfo_; }
     QString prompts() const { return dir_.path() + "/prompts"; }
     // The sound of the greeting template every installation folder gets.
     static wave::Sound template_greeting();
@@ -44,6 +72,9 @@ class TempInstall {
   private:
     QTemporaryDir dir_;
     QString old_cwd_;
+    Engine engine_;
+    QString data_path_;
+    QString conninfo_;
 };
 
 } // namespace testsupport
