@@ -2,6 +2,7 @@
 #include "store/convert.h"
 #include "store/query.h"
 #include "store/statement.h"
+#include <cstring>
 
 using store::detail::Statement;
 
@@ -28,7 +29,7 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& query, const Q
             throw AppError(err::General, QStringLiteral("Too many parameters for the query."));
         for (int i = 0; i < params_.size(); ++i)
             stmt_->bind(i + 1, params_[i]);
-        columns_ = db_->result_columns(*plan_, *stmt_);
+        columns_changed(db_->result_columns(*plan_, *stmt_));
     } catch (...) {
         db_->give_back(plan_->idle_run, stmt_);
         throw;
@@ -68,7 +69,7 @@ void Recordset::first_step() {
 void Recordset::check_columns() {
     // A statement prepared before a column was added picks it up when it next runs.
     if (stmt_->column_count() != columns_->result_size())
-        columns_ = db_->result_columns(*plan_, *stmt_);
+        columns_changed(db_->result_columns(*plan_, *stmt_));
 }
 
 void Recordset::stop_statement() {
@@ -167,7 +168,7 @@ bool Recordset::fetch(qint64 rowid) {
     if (step == Statement::Step::Done) return false;
     if (step == Statement::Step::Failed) throw lease.get()->failure("select " + table_);
     const int n = lease.get()->column_count();
-    if (n != columns_->result_size()) columns_ = db_->result_columns(*plan_, *lease.get());
+    if (n != columns_->result_size()) columns_changed(db_->result_columns(*plan_, *lease.get()));
     row_.resize(std::size_t(n));
     for (int i = 0; i < n; ++i)
         row_[std::size_t(i)] = lease.get()->raw(i);
@@ -283,9 +284,26 @@ QVariant Recordset::column_value(int index) const {
 }
 
 int Recordset::column_index(const char* name) const {
+    // A walk reads the same few names, written in the code, row after row: each one's position
+    // is kept by the name's address and text, and the columns' own lookup is skipped.
+    auto& known = known_names_[(reinterpret_cast<std::uintptr_t>(name) >> 3) % known_names_.size()];
+    if (known.name == name && std::strcmp(known.text, name) == 0) return known.index;
+    bool ascii = true;
     for (const char* p = name; *p; ++p)
-        if (static_cast<unsigned char>(*p) >= 128) return columns_->find(QString::fromUtf8(name));
-    return columns_->find(QLatin1StringView(name));
+        if (static_cast<unsigned char>(*p) >= 128) ascii = false;
+    if (!ascii) return columns_->find(QString::fromUtf8(name));
+    const int index = columns_->find(QLatin1StringView(name));
+    if (index >= 0 && std::strlen(name) < sizeof known.text) {
+        known.name = name;
+        std::strcpy(known.text, name);
+        known.index = index;
+    }
+    return index;
+}
+
+void Recordset::columns_changed(std::shared_ptr<const store::detail::Columns> columns) {
+    columns_ = std::move(columns);
+    known_names_ = {};
 }
 
 QVariant Recordset::field_at(int index) const {

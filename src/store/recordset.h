@@ -5,6 +5,7 @@
 #include "store/database.h"
 #include <QStringView>
 #include <QVariant>
+#include <array>
 #include <deque>
 #include <map>
 #include <memory>
@@ -112,5 +113,13 @@ class Recordset {
     std::optional<int> count_;
     Mode mode_ = Mode::None;
     std::map<int, QVariant> pending_; // column -> value as it will be stored
+    void columns_changed(std::shared_ptr<const store::detail::Columns> columns);
+    // Positions of names written in the code, found once (column_index).
+    struct KnownName {
+        const char* name = nullptr;
+        char text[20] = {};
+        int index = 0;
+    };
+    mutable std::array<KnownName, 16> known_names_{};
     qint64 last_added_id_ = 0;
 };

@@ -2,6 +2,7 @@
 #include "store/recordset.h"
 #include "store_testing.h"
 #include <QCoreApplication>
+#include <cstring>
 #include <set>
 
 using storetest::DataDir;
@@ -133,6 +134,21 @@ TEST(RecordsetFields, ReadAsTheWindowsExpect) {
     EXPECT_TRUE(rs.has_field(QStringLiteral("FwdEmailAddress")));
     EXPECT_FALSE(rs.has_field(QStringLiteral("sch\u00c4name")));
     EXPECT_FALSE(rs.has_field(QStringLiteral("schdnamf")));
+    // One buffer naming one field after another is read by what it holds each time.
+    char name[24];
+    const std::pair<const char*, QVariant> reads[] = {{"mon", true},
+                                                      {"schdname", QString("Schedule 0")},
+                                                      {"sun", false},
+                                                      {"nosuchfield", QVariant()},
+                                                      {"schid", 0}};
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& [field, value] : reads) {
+            std::strcpy(name, field);
+            EXPECT_EQ(rs.has_field(name), value.isValid()) << field;
+            if (value.isValid()) {
+                EXPECT_EQ(rs.field(name), value) << field;
+            }
+        }
 }
 
 TEST(RecordsetFields, ARowAddedWithSomeFieldsReadsNullInTheOthers) {
