@@ -146,6 +146,12 @@ bool admin::commit_row(const QString& label, std::vector<std::pair<QString, QVar
         User::admin_save_suspended = false;
         const auto info = error_info(e);
         log_error(label, info.number, info.text);
+        if (info.number == err::RecordDeleted) {
+            ui::tell_deleted_elsewhere("user");
+            // Not found again, the row makes the list be filled anew from the file.
+            show_user(shown_id_, true);
+            return false;
+        }
         ui::tell_not_saved("change");
         // The boxes show the row as stored.
         show_user(shown_id_, false);

@@ -404,7 +404,8 @@ void admin::username_LostFocus() {
         username->setFocus();
         return;
     }
-    commit_row("Admin_username_lostfocus ");
+    // A name that was not stored is not compared (the boxes show the stored row again).
+    if (!commit_row("Admin_username_lostfocus ")) return;
     // One read of the names serves the count and the list filled again below.
     std::vector<store::PersonName> rows;
     int same = 2; // a count that fails warns

@@ -304,6 +304,8 @@ class setup : public QMainWindow, public FormBase {
     // Fills List1 with the user's entries (upper-cased names, each with its row id); stops at
     // the first failing read.
     void fill_address_list();
+    // The entry shown is gone from the file: the list is read again and shows its first entry.
+    void show_book_again();
     // Selects the item of an entry (running List1_Click); false when the list has none.
     bool select_entry(qint64 rowid);
     void load_entry(qint64 rowid);

@@ -5,6 +5,7 @@
 #include "personal/quiet.h"
 #include "personal/setup.h"
 #include "personal/tabcontrol.h"
+#include "platform/error.h"
 #include "platform/events.h"
 #include "platform/forms.h"
 #include "platform/named.h"
@@ -179,12 +180,7 @@ void setup::List1_Click() {
     });
     if (!found) {
         // Deleted elsewhere meanwhile: the list shows what the book now holds.
-        entry_rowid_.reset();
-        trap([&] { fill_address_list(); });
-        if (List1->count() > 0)
-            List1->setCurrentRow(0);
-        else
-            SSFrame8->setEnabled(false);
+        show_book_again();
         return;
     }
     trap([&] {
@@ -195,6 +191,16 @@ void setup::List1_Click() {
         combopagertype->setCurrentIndex(ok && code >= 0 && code <= 2 ? code : -1);
     });
     trap([&] { pager_type_layout(); });
+}
+
+void setup::show_book_again() {
+    Trap trap("setup_list1_click ");
+    entry_rowid_.reset();
+    trap([&] { fill_address_list(); });
+    if (List1->count() > 0)
+        List1->setCurrentRow(0);
+    else
+        SSFrame8->setEnabled(false);
 }
 
 void setup::load_entry(qint64 rowid) {
@@ -238,6 +244,12 @@ bool setup::store_entry(const QString& label) {
             txtid->setText(rs.text("listnumber"));
         datPEOPLELIST->update_record();
     });
+    if (!stored && trap.last_number() == err::RecordDeleted) {
+        // Told once: the boxes of an entry that is gone are never checked or stored again.
+        ui::tell_deleted_elsewhere("entry");
+        show_book_again();
+        return false;
+    }
     if (!stored) ui::tell_not_saved("change");
     return stored;
 }

@@ -231,6 +231,10 @@ void tell_not_deleted(const QString& what) {
     msg_box("The " + what + " could not be deleted.  Nothing was changed; please try again.");
 }
 
+void tell_deleted_elsewhere(const QString& what) {
+    msg_box("This " + what + " was deleted at another workstation.");
+}
+
 void centre_on_screen(QWidget* w) {
     if (!w) return;
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -108,6 +108,9 @@ void raised_border(QWidget* w);
 // what every window says after a store or delete it could not make.
 void tell_not_saved(const QString& what);
 void tell_not_deleted(const QString& what);
+// "This <what> was deleted at another workstation.": said instead of the two above when a
+// store finds the row shown gone (err::RecordDeleted), which no second try can mend.
+void tell_deleted_elsewhere(const QString& what);
 
 // File chooser for opening a file; returns the full path, or empty when cancelled.
 QString choose_open_file(QWidget* parent, const QString& title, const QString& filter,

@@ -90,10 +90,9 @@ bool Trap::operator()(const std::function<void()>& step) {
         return true;
     } catch (const std::exception& e) {
         ++failures_;
-        if (!silent_) {
-            auto info = error_info(e);
-            log_error(label_, info.number, info.text);
-        }
+        auto info = error_info(e);
+        last_number_ = info.number;
+        if (!silent_) log_error(label_, info.number, info.text);
     }
     return false;
 }

@@ -60,12 +60,15 @@ class Trap {
     bool operator()(const std::function<void()>& step);
     bool failed() const { return failures_ > 0; }
     int failures() const { return failures_; }
+    // The error number of the last step that failed (0 while none has).
+    int last_number() const { return last_number_; }
 
   private:
     Trap() : silent_(true) {}
     QString label_;
     bool silent_ = false;
     int failures_ = 0;
+    int last_number_ = 0;
 };
 
 // The program's top-level guard: logs a failure that no handler traps (label "unhandled ")

@@ -8,7 +8,6 @@ using store::detail::Statement;
 
 namespace {
 
-constexpr int err_record_deleted = 3167;
 constexpr int err_object_invalid = 3420;
 
 AppError no_current_record() {
@@ -429,7 +428,7 @@ void Recordset::update() {
         if (changes == 0 || !fetch(current_rowid_)) {
             current_deleted_ = true;
             row_.clear();
-            throw AppError(err_record_deleted, QStringLiteral("Record is deleted."));
+            throw AppError(err::RecordDeleted, QStringLiteral("Record is deleted."));
         }
         return;
     }

@@ -320,6 +320,26 @@ TEST_F(EditorsTest, AFailedCommitIsToldAndTheBoxesShowTheStoredRow) {
     EXPECT_TRUE(boxes.done());
 }
 
+TEST_F(EditorsTest, AUserDeletedAtAnotherWorkstationIsToldOnceAndLeavesTheList) {
+    admin& w = lee();
+    testsupport::OtherWorkstation other(install->data_path());
+    other.exec("delete from SchInterval where peopleid = '102'; delete from people where id = '102'");
+    w.tab_admin->setCurrentIndex(0);
+    type_into(w.company, "Too Late");
+    MessageBoxScript boxes;
+    boxes.expect("This user was deleted at another workstation.");
+    leave_field(w.company, w.phone);
+    EXPECT_TRUE(boxes.done());
+    EXPECT_EQ(entries(w), (QStringList{"MAX WU", "PAT SMITH"}));
+    EXPECT_EQ(w.shown_id(), "103");
+    EXPECT_EQ(w.username->text(), "Max Wu");
+    EXPECT_EQ(install->count("select * from people where id = '102'"), 0);
+    // Editing the user shown now stores as usual.
+    type_into(w.company, "Max Co");
+    leave_field(w.company, w.phone);
+    EXPECT_EQ(field("company", "103"), "Max Co");
+}
+
 TEST_F(EditorsTest, AFieldChangedElsewhereSurvivesACommitOfAnotherBox) {
     admin& w = lee();
     install->exec("update people set fax = 'from the server', pop3password = 'secret' where id = '102'");

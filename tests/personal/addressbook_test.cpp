@@ -1,4 +1,5 @@
 #include "addressbook_fixture.h"
+#include "support/workstation.h"
 #include <QListWidget>
 #include <QTabBar>
 
@@ -357,4 +358,27 @@ TEST_F(AddressBookTab, AnEntryDeletedElsewhereReloadsTheList) {
     pick(main, bob);
     EXPECT_EQ(items(main.List1), QStringList({"ANN"}));
     EXPECT_EQ(main.shown_entry(), ann);
+}
+
+TEST_F(AddressBookTab, AStoreThatFindsTheEntryDeletedElsewhereTellsItOnceAndReloads) {
+    const qint64 ann = add_entry("Ann", "1");
+    const qint64 bob = add_entry("Bob", "2");
+    setup& main = book();
+    ASSERT_EQ(main.shown_entry(), ann);
+    OtherWorkstation other(install->data_path());
+    other.exec(QString("delete from peoplelist where rowid = %1").arg(ann));
+    {
+        MessageBoxScript boxes;
+        boxes.expect("This entry was deleted at another workstation.");
+        type_and_leave(main.txtfax, "555-0100", main.txtname);
+        EXPECT_TRUE(boxes.done());
+    }
+    EXPECT_EQ(items(main.List1), QStringList({"BOB"}));
+    EXPECT_EQ(main.shown_entry(), bob);
+    EXPECT_EQ(main.txtname->text(), "Bob");
+    // Nothing more is said, and Bob's own boxes store as usual.
+    leave_field(main.txtname, main.txtfax);
+    type_and_leave(main.txtfax, "555-0200", main.txtfaxheader);
+    EXPECT_EQ(stored("faxnumber", bob).toString(), "555-0200");
+    EXPECT_EQ(entries(), 1);
 }
