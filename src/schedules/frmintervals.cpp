@@ -1,4 +1,5 @@
 #include "schedules/frmintervals.h"
+#include "platform/error.h"
 #include "platform/events.h"
 #include "platform/named.h"
 #include "platform/ui.h"
@@ -422,7 +423,10 @@ void frmintervals::tabintervals_Click(int previous_tab) {
         else
             datschedule->update_record();
     });
-    if (!stored) {
+    if (!stored && trap.last_number() == err::RecordDeleted) {
+        // Nothing left to store it into: told once, and the tab chosen is shown.
+        trap([&] { ui::tell_deleted_elsewhere("schedule"); });
+    } else if (!stored) {
         // The user's edits are not lost behind a switch that looks like a success.
         trap([&] { ui::tell_not_saved("schedule"); });
         revert_tab(previous_tab);
@@ -556,7 +560,12 @@ void frmintervals::Form_Unload(bool& cancel) {
     }
     // Stored first, so that the upkeep and the day view see the schedule as the user leaves
     // it. A store that fails is told, and the close goes on with the rows as stored.
-    if (!trap([&] { datschedule->update_record(); })) trap([&] { ui::tell_not_saved("schedule"); });
+    if (!trap([&] { datschedule->update_record(); })) {
+        if (trap.last_number() == err::RecordDeleted)
+            trap([&] { ui::tell_deleted_elsewhere("schedule"); });
+        else
+            trap([&] { ui::tell_not_saved("schedule"); });
+    }
 
     setup* main = forms::if_loaded<setup>();
     ui::WaitCursor hourglass;

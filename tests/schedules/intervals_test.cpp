@@ -8,6 +8,7 @@
 #include "store/datasource.h"
 #include "support/hooks.h"
 #include "support/session.h"
+#include "support/workstation.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -286,6 +287,38 @@ TEST_F(IntervalsTest, ATabChangeStoresTheScheduleLeftAndClosingStoresTheOneShown
     EXPECT_FALSE(forms::loaded<frmintervals>());
     EXPECT_NE(stored(1, "sat").toInt(), 0);
     EXPECT_EQ(stored(-1, "sat").toInt(), 0);
+}
+
+TEST_F(IntervalsTest, AScheduleDeletedAtAnotherWorkstationIsToldOnceAndLetsTheUserGo) {
+    set_row(1, "schdname = 'Second'");
+    set_row(2, "schdname = 'Third'");
+    frmintervals& f = opened();
+    OtherWorkstation other(install->data_path());
+    other.exec("delete from SchInterval where Peopleid = '012' and schID = 0");
+    f.checksun->setChecked(true);
+    {
+        MessageBoxScript boxes;
+        boxes.expect("This schedule was deleted at another workstation.");
+        f.tabintervals->setCurrentIndex(1);
+        EXPECT_TRUE(boxes.done());
+    }
+    EXPECT_EQ(f.tabintervals->currentIndex(), 1);
+    EXPECT_EQ(f.txtschedulename->text(), "Second");
+    // The next switch is an ordinary one.
+    f.checkmon->setChecked(false);
+    f.tabintervals->setCurrentIndex(2);
+    EXPECT_EQ(stored(1, "mon").toInt(), 0);
+    EXPECT_EQ(f.txtschedulename->text(), "Third");
+    // So is a close whose shown row went the same way.
+    other.exec("delete from SchInterval where Peopleid = '012' and schID = 2");
+    f.checksun->setChecked(!f.checksun->isChecked());
+    {
+        MessageBoxScript boxes;
+        boxes.expect("This schedule was deleted at another workstation.");
+        click(f.Command1);
+        EXPECT_TRUE(boxes.done());
+    }
+    EXPECT_FALSE(forms::loaded<frmintervals>());
 }
 
 } // namespace
