@@ -1,5 +1,6 @@
 #include "settings/pagesrvc.h"
 #include "platform/closing.h"
+#include "platform/error.h"
 #include "platform/events.h"
 #include "platform/help.h"
 #include "platform/named.h"
@@ -228,12 +229,19 @@ bool pagesrvc::store_field(const Box& b) {
                 {text, *shown_});
         // Another workstation may have deleted the service meanwhile.
         if (db.scalar(QStringLiteral("SELECT changes()")).toInt() == 0)
-            throw AppError(3167, QStringLiteral("Record is deleted."));
+            throw AppError(err::RecordDeleted, QStringLiteral("Record is deleted."));
         for (auto& [name, value] : stored_)
             if (name == QLatin1String(b.field)) value = text;
         return true;
     } catch (const std::exception& e) {
         log_failure(QString::fromLatin1(b.label), e);
+        if (error_info(e).number == err::RecordDeleted) {
+            ui::tell_deleted_elsewhere(what);
+            // The list as the file now holds it, on its first service; the boxes still to be
+            // stored then show that service's values and store nothing.
+            Timer1_Timer();
+            return false;
+        }
     }
     ui::tell_not_saved(what);
     filling_ = true;

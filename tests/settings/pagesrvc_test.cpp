@@ -1,6 +1,7 @@
 // The pager services dialog.
 #include "settings/pagesrvc.h"
 #include "settings_fixture.h"
+#include "support/workstation.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -121,16 +122,29 @@ TEST_F(PagerServicesTest, ARefusedEditShowsTheStoredValue) {
     }
     EXPECT_EQ(d.Text2->text(), "555-0199");
     EXPECT_EQ(logged("pagesrvc_text2_lostfocus "), 1);
-    // A service another workstation deleted meanwhile is not claimed as stored.
-    allow("update", "pagerservice");
-    install->exec("delete from pagerservice where ID = 1");
+}
+
+TEST_F(PagerServicesTest, AServiceDeletedAtAnotherWorkstationIsToldOnceAndLeavesTheList) {
+    pagesrvc& d = dialog();
+    OtherWorkstation other(install->data_path());
+    other.exec("delete from pagerservice where ID = 1");
     type_into(d.Text2, "555-0998");
     {
         MessageBoxScript boxes;
-        boxes.expect("The pager service could not be saved.");
+        boxes.expect("This pager service was deleted at another workstation.");
         leave_field(d.Text2, d.Text3);
+        EXPECT_TRUE(boxes.done());
     }
-    EXPECT_EQ(logged("pagesrvc_text2_lostfocus "), 2);
+    EXPECT_EQ(logged("pagesrvc_text2_lostfocus "), 1);
+    EXPECT_EQ(names(d.Combo1), QStringList({"Skytel", "Demo Paging Service"}));
+    EXPECT_EQ(d.shown_id(), 2);
+    EXPECT_EQ(shown(d), QStringList({"Skytel", "555-0200", "pw2", "1200", "7", "EVEN", "2"}));
+    EXPECT_EQ(field(2, "phone").toString(), "555-0200");
+    // The service shown now is edited and the dialog closes as usual.
+    type_into(d.Text2, "555-0222");
+    click(d.pagerok);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(field(2, "phone").toString(), "555-0222");
 }
 
 TEST_F(PagerServicesTest, OkChecksTheFieldsInOrder) {
