@@ -1,4 +1,5 @@
 #include "wizard/wizard2.h"
+#include "platform/error.h"
 #include "platform/named.h"
 #include "platform/ui.h"
 #include "startup/User.h"
@@ -96,12 +97,14 @@ bool wizard2::next_checks(QString&) {
     }
     const bool stored = store_step("wizard2_nextbutton_click ", "password", [&] {
         Recordset rs(User::data_path, user_row, {User::cur_user_id});
+        if (!rs.has_current_row())
+            throw AppError(err::RecordDeleted, QStringLiteral("Record is deleted."));
         rs.edit();
         rs.set("emailpwd", ipasswordbox->text());
         rs.set("pop3password", ipasswordbox->text());
         rs.set("password", Text1->text());
         rs.update_or_cancel();
-    });
+    }, "user");
     if (!stored) {
         try {
             show_stored();

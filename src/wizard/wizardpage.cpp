@@ -1,4 +1,5 @@
 #include "wizard/wizardpage.h"
+#include "platform/error.h"
 #include "platform/events.h"
 #include "platform/help.h"
 #include "platform/named.h"
@@ -256,14 +257,17 @@ QRadioButton* WizardPage::option(const char* name, const QString& caption, doubl
 }
 
 bool WizardPage::store_step(const QString& label, const QString& what,
-                            const std::function<void()>& step) {
+                            const std::function<void()>& step, const QString& row) {
     try {
         step();
         return true;
     } catch (const std::exception& e) {
         const ErrorInfo info = error_info(e);
         log_error(label, info.number, info.text);
-        ui::tell_not_saved(what);
+        if (info.number == err::RecordDeleted)
+            ui::tell_deleted_elsewhere(row.isEmpty() ? what : row);
+        else
+            ui::tell_not_saved(what);
     }
     return false;
 }

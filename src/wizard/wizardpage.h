@@ -81,8 +81,10 @@ class WizardPage : public QDialog, public FormBase {
     QRadioButton* option(const char* name, const QString& caption, double left, double top,
                          double width, double height);
     // Runs a data-file step of a handler: a failure is logged under the label and the user told
-    // that `what` was not saved; false then, and the page stays.
-    bool store_step(const QString& label, const QString& what, const std::function<void()>& step);
+    // that `what` was not saved, or that the row (`row`, `what` when none is named) was deleted
+    // at another workstation when the step found it gone; false then, and the page stays.
+    bool store_step(const QString& label, const QString& what, const std::function<void()>& step,
+                    const QString& row = {});
     // Runs the route after Next: closes what the route names and shows the next page.
     void go_on(const QString& go);
     QString name_;

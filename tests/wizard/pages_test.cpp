@@ -6,6 +6,7 @@
 #include "wizard/wizard4.h"
 #include "wizard/wizard5.h"
 #include "wizard_fixture.h"
+#include "support/workstation.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,6 +129,21 @@ TEST_F(PagesTest, PasswordStoreThatFailsIsToldAndThePageStays) {
     settle();
     EXPECT_FALSE(forms::is_loaded("wizard3"));
     EXPECT_EQ(p.ipasswordbox->text(), "old");
+    EXPECT_EQ(logged("wizard2_nextbutton_click "), 1);
+}
+
+TEST_F(PagesTest, PasswordPageOfAUserDeletedAtAnotherWorkstationSaysSo) {
+    auto& p = shown<wizard2>();
+    testsupport::OtherWorkstation other(install->data_path());
+    other.exec(QString("delete from people where id = '%1'").arg(user_id));
+    p.ipasswordbox->setText("new");
+    p.Text4->setText("new");
+    MessageBoxScript boxes;
+    boxes.expect("This user was deleted at another workstation.");
+    click(p.nextbutton);
+    settle();
+    EXPECT_TRUE(boxes.done());
+    EXPECT_FALSE(forms::is_loaded("wizard3"));
     EXPECT_EQ(logged("wizard2_nextbutton_click "), 1);
 }
 
