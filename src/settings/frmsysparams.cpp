@@ -9,6 +9,7 @@
 #include "startup/basCommon.h"
 #include "startup/faxsetup.h"
 #include "store/datasource.h"
+#include "store/people.h"
 #include "store/systemrow.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -226,14 +227,21 @@ void frmsysparams::optionschedule_Click() {
 
 void frmsysparams::pagerok_Click() {
     const QString id = Text1->text();
+    bool gone = false;
     // The person to notify and every pending edit go in one store; an empty box leaves the
-    // stored person as it is.
+    // stored person as it is, and so does a person deleted at another workstation (looked up
+    // under the write lock, so that nobody deletes the person between the look and the store).
     const bool stored = settings::store_or_tell(label_ok, "settings", [&] {
-        if (id.isEmpty())
+        Database& db = *Database::open(User::data_path);
+        Transaction tx(db);
+        gone = !id.isEmpty() && !store::id_in_use(db, id);
+        if (id.isEmpty() || gone)
             Data1->update_record();
         else
             Data1->update_record_with({{"alertidname", id}});
+        tx.commit();
     });
+    if (stored && gone) ui::tell_deleted_elsewhere("user");
     if (!closing_.may_close(stored)) {
         auto trap = Trap::silent();
         QVariant now;

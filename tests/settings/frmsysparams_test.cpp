@@ -4,6 +4,7 @@
 #include "settings_fixture.h"
 #include "startup/titlebox.h"
 #include "support/printserver.h"
+#include "support/workstation.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -166,6 +167,25 @@ TEST_F(SysParamsTest, AStoredIdOfNobodyShowsNothingAndOkKeepsIt) {
     EXPECT_TRUE(d.DBCombo1->currentText().isEmpty());
     click(d.pagerok);
     EXPECT_EQ(system("alertidname").toString(), "999");
+}
+
+TEST_F(SysParamsTest, APersonDeletedAtAnotherWorkstationIsToldAndTheStoredOneKept) {
+    install->exec("update system set alertidname = '101'");
+    frmsysparams& d = dialog();
+    type_into(d.DBCombo1->lineEdit(), "Lee Jones");
+    ASSERT_EQ(d.Text1->text(), "012");
+    type_into(d.Text2, "555-0999");
+    OtherWorkstation other(install->data_path());
+    other.exec("delete from people where id = '012'");
+    {
+        MessageBoxScript boxes;
+        boxes.expect("This user was deleted at another workstation.");
+        click(d.pagerok);
+        EXPECT_TRUE(boxes.done());
+    }
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(system("alertidname").toString(), "101");
+    EXPECT_EQ(system("sysphonenumber").toString(), "555-0999");
 }
 
 TEST_F(SysParamsTest, ARefusedClickPutsEverythingBackAsStored) {
