@@ -285,17 +285,26 @@ QVariant Recordset::column_value(int index) const {
 int Recordset::column_index(const char* name) const {
     // A walk reads the same few names, written in the code, row after row: each one's position
     // is kept by the name's address and text, and the columns' own lookup is skipped.
-    auto& known = known_names_[(reinterpret_cast<std::uintptr_t>(name) >> 3) % known_names_.size()];
-    if (known.name == name && std::strcmp(known.text, name) == 0) return known.index;
+    for (const KnownName& known : known_names_) {
+        if (known.name == name) {
+            if (std::strcmp(known.text, name) == 0) return known.index;
+            break;
+        }
+    }
     bool ascii = true;
     for (const char* p = name; *p; ++p)
         if (static_cast<unsigned char>(*p) >= 128) ascii = false;
     if (!ascii) return columns_->find(QString::fromUtf8(name));
     const int index = columns_->find(QLatin1StringView(name));
-    if (index >= 0 && std::strlen(name) < sizeof known.text) {
-        known.name = name;
-        std::strcpy(known.text, name);
-        known.index = index;
+    if (index >= 0 && std::strlen(name) < sizeof KnownName::text) {
+        // The entry of the same address if there is one, else the oldest.
+        KnownName* slot = &known_names_[next_known_];
+        for (KnownName& known : known_names_)
+            if (known.name == name) slot = &known;
+        if (slot == &known_names_[next_known_]) next_known_ = (next_known_ + 1) % known_names_.size();
+        slot->name = name;
+        std::strcpy(slot->text, name);
+        slot->index = index;
     }
     return index;
 }
@@ -303,6 +312,7 @@ int Recordset::column_index(const char* name) const {
 void Recordset::columns_changed(std::shared_ptr<const store::detail::Columns> columns) {
     columns_ = std::move(columns);
     known_names_ = {};
+    next_known_ = 0;
 }
 
 QVariant Recordset::field_at(int index) const {

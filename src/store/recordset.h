@@ -121,5 +121,6 @@ class Recordset {
         int index = 0;
     };
     mutable std::array<KnownName, 16> known_names_{};
+    mutable std::size_t next_known_ = 0;
     qint64 last_added_id_ = 0;
 };
