@@ -97,7 +97,7 @@ void setup::Toolbar1_ButtonClick(int position) {
         trap([&] { ui::show_modal(&forms::form<frmpassword>()); });
         break;
     case 7:
-        trap([&] { form_at("wizard")->show(); });
+        trap([&] { ui::show_in_front(form_at("wizard")); });
         break;
     case 9:
         trap([&] { ui::show_modal(form_at("frmvoicemail", 500, 300)); });
@@ -168,7 +168,7 @@ void setup::viewvoicemail_Click() {
     ui::show_modal(form_at("frmvoicemail", 500, 300));
 }
 void setup::viewwizard_Click() {
-    form_at("wizard")->show();
+    ui::show_in_front(form_at("wizard"));
 }
 
 void setup::menuhelpcontents_Click() {

@@ -144,6 +144,12 @@ bool any_window_showing() {
     return false;
 }
 
+void show_in_front(QWidget* w) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
 void show_busy_until_idle() {
     static bool showing = false;
     if (showing || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;

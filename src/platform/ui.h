@@ -44,6 +44,9 @@ ModalHook modal_hook();
 
 // True while a top-level window of the program is on screen.
 bool any_window_showing();
+// Shows a modeless window and brings it to the front with the focus, also when it is already
+// open beneath other windows (show() alone leaves it there).
+void show_in_front(QWidget* w);
 
 // Shows the hourglass pointer at once, until the program next waits for events: for a wait
 // that blocks the event loop (a store waiting out another program's lock).

@@ -78,9 +78,7 @@ void close_page(const QString& page) {
 QWidget* show_page(const QString& page) {
     QWidget* w = forms::get(page);
     ui::centre_on_screen(w);
-    w->show();
-    w->raise();
-    w->activateWindow();
+    ui::show_in_front(w);
     return w;
 }
 

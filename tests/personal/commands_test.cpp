@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTextBrowser>
+#include <functional>
 #include <optional>
 #include <sqlite3.h>
 
@@ -174,6 +175,30 @@ TEST_F(CommandsTest, WizardOpensModeless) {
     EXPECT_TRUE(forms::get("wizard")->isVisible());
     w.viewwizard->trigger(); // shows the same page again
     EXPECT_TRUE(forms::get("wizard")->isVisible());
+}
+
+// The welcome page lies open beneath the password page: both openers bring it to the front.
+TEST_F(CommandsTest, TheWizardOpenersBringTheWelcomePageForward) {
+    auto& w = main();
+    const struct {
+        const char* how;
+        std::function<void()> open;
+    } openers[] = {{"toolbar", [&] { w.Toolbar1_ButtonClick(7); }},
+                   {"menu", [&] { w.viewwizard->trigger(); }}};
+    for (const auto& o : openers) {
+        o.open();
+        QWidget* welcome = forms::get("wizard");
+        QWidget* password = forms::get("wizard2");
+        password->show();
+        password->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(password)) << o.how;
+        o.open();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == welcome; }, 1000))
+            << o.how;
+        EXPECT_TRUE(password->isVisible()) << o.how;
+        forms::unload("wizard2");
+        forms::unload("wizard");
+    }
 }
 
 TEST_F(CommandsTest, HelpOpensAtContentsSearchAndContext) {
