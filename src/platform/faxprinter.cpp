@@ -1,4 +1,5 @@
 #include "platform/faxprinter.h"
+#include <QDeadlineTimer>
 #include <cups/cups.h>
 #include <memory>
 
@@ -6,22 +7,26 @@ namespace {
 
 QString failure;
 
-// A print server on this machine answers at once; one that takes longer is taken as absent
-// rather than leaving the user under the hourglass.
-constexpr int connect_wait_ms = 5000;
-constexpr double reply_wait_s = 10.0;
+// A print server on this machine answers at once; one that does not answer within this time,
+// from the connection to the last reply of a call, is told as absent rather than leaving the
+// user under the hourglass.
+constexpr int answer_wait_ms = 3000;
+// How often libcups asks whether to go on waiting for a reply.
+constexpr double wait_check_s = 0.25;
+QDeadlineTimer deadline;
 
 const QString no_server = QStringLiteral("No print server answered");
 const QString not_allowed =
     QStringLiteral("Adding printers on this computer needs membership of the lpadmin group");
+const QString refused = QStringLiteral("The print server refused the request: ");
 
 // Refuses every password prompt: a refusal comes back as a failure, never as a question on
 // a terminal.
 const char* no_password(const char*, http_t*, const char*, const char*, void*) {
     return nullptr;
 }
-int stop_waiting(http_t*, void*) {
-    return 0;
+int wait_on(http_t*, void*) {
+    return deadline.hasExpired() ? 0 : 1;
 }
 
 struct HttpClose {
@@ -38,16 +43,20 @@ int fail(const QString& why) {
     return 0;
 }
 
+// Starts a call's time to answer.
 Http connect_server() {
+    deadline = QDeadlineTimer(answer_wait_ms);
     cupsSetPasswordCB2(no_password, nullptr);
     http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                connect_wait_ms, nullptr);
-    if (http) httpSetTimeout(http, reply_wait_s, stop_waiting, nullptr);
+                                int(deadline.remainingTime()), nullptr);
+    if (http) httpSetTimeout(http, wait_check_s, wait_on, nullptr);
     return Http(http);
 }
 
-// The reason of a request that did not succeed.
-QString refusal() {
+// The reason of a request that did not succeed. Without a response there is no IPP status,
+// and libcups's error text then describes the connection (as "Success" after a wait that timed
+// out), not the server's answer: a server that sent no HTTP status either did not answer.
+QString refusal(http_t* http, ipp_t* response) {
     switch (cupsLastError()) {
     case IPP_STATUS_ERROR_FORBIDDEN:
     case IPP_STATUS_ERROR_NOT_AUTHORIZED:
@@ -59,13 +68,22 @@ QString refusal() {
     default:
         break;
     }
-    const char* text = cupsLastErrorString();
-    return QStringLiteral("The print server refused the request: ") +
-           QString::fromUtf8(text ? text : "unknown failure");
+    if (response) {
+        const char* text = cupsLastErrorString();
+        return refused +
+               QString::fromUtf8(text && *text ? text : ippErrorString(ippGetStatusCode(response)));
+    }
+    const http_status_t status = httpGetStatus(http);
+    if (status >= HTTP_STATUS_BAD_REQUEST) return refused + QString::fromUtf8(httpStatus(status));
+    return no_server;
 }
 
 bool succeeded(ipp_t* response) {
     return response && ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING;
+}
+
+bool not_found(ipp_t* response) {
+    return response && ippGetStatusCode(response) == IPP_STATUS_ERROR_NOT_FOUND;
 }
 
 QByteArray printer_uri(const QByteArray& queue) {
@@ -77,14 +95,16 @@ QByteArray printer_uri(const QByteArray& queue) {
 
 enum class Queue { Present, Absent, Unknown };
 
-Queue find_queue(http_t* http, const QByteArray& uri) {
+// Unknown leaves the reason in `why`.
+Queue find_queue(http_t* http, const QByteArray& uri, QString& why) {
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
                  "printer-name");
     Ipp response(cupsDoRequest(http, request, "/"));
     if (succeeded(response.get())) return Queue::Present;
-    if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) return Queue::Absent;
+    if (not_found(response.get())) return Queue::Absent;
+    why = refusal(http, response.get());
     return Queue::Unknown;
 }
 
@@ -100,8 +120,8 @@ int MhAddPrinterDriver() {
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "limit", 1);
     Ipp response(cupsDoRequest(http.get(), request, "/"));
     // A server without any queue answers "not found", which is an answer all the same.
-    if (!succeeded(response.get()) && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
-        return fail(refusal());
+    if (!succeeded(response.get()) && !not_found(response.get()))
+        return fail(refusal(http.get(), response.get()));
     return 1;
 }
 
@@ -112,8 +132,9 @@ int MhAddPrinter(const QString& printer_name, const QString& monitor_name) {
     Http http = connect_server();
     if (!http) return fail(no_server);
     const QByteArray uri = printer_uri(queue);
-    const Queue before = find_queue(http.get(), uri);
-    if (before == Queue::Unknown) return fail(refusal());
+    QString why;
+    const Queue before = find_queue(http.get(), uri, why);
+    if (before == Queue::Unknown) return fail(why);
 
     ipp_t* request = ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
@@ -130,13 +151,14 @@ int MhAddPrinter(const QString& printer_name, const QString& monitor_name) {
     ippAddInteger(request, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state", IPP_PSTATE_IDLE);
     ippAddBoolean(request, IPP_TAG_PRINTER, "printer-is-accepting-jobs", 1);
     Ipp response(cupsDoRequest(http.get(), request, "/admin/"));
-    if (!succeeded(response.get())) return fail(refusal());
+    if (!succeeded(response.get())) return fail(refusal(http.get(), response.get()));
 
     // Only a queue the server now reports counts as installed.
-    const Queue after = find_queue(http.get(), uri);
+    const Queue after = find_queue(http.get(), uri, why);
     if (after != Queue::Present)
-        return fail(after == Queue::Absent ? QStringLiteral("The print server did not keep the printer")
-                                           : refusal());
+        return fail(after == Queue::Absent
+                        ? QStringLiteral("The print server did not keep the printer")
+                        : why);
     return 1;
 }
 

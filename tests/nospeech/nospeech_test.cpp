@@ -16,7 +16,8 @@ namespace {
 
 class NoSpeechDataTest : public UserSessionTest {
   protected:
-    NoSpeechDataTest() : UserSessionTest({{"Lee Jones", "102", "5678", false}}, "102", "Lee Jones") {}
+    NoSpeechDataTest()
+        : UserSessionTest({{"Lee Jones", "102", "5678", false}}, "102", "Lee Jones") {}
     void SetUp() override {
         static QTemporaryDir empty;
         ASSERT_TRUE(empty.isValid());

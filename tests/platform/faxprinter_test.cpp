@@ -1,8 +1,13 @@
 #include "platform/faxprinter.h"
 #include "support/printserver.h"
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <memory>
+#include <optional>
 
 using testsupport::PrintServer;
+using testsupport::SilentPrintServer;
 
 namespace {
 
@@ -54,6 +59,54 @@ TEST(FaxPrinter, NoServerIsAFailureWithItsReason) {
     EXPECT_EQ(faxprinter::last_failure(), "No print server answered");
     EXPECT_EQ(MhAddPrinter(printer, monitor), 0);
     EXPECT_EQ(faxprinter::last_failure(), "No print server answered");
+}
+
+// Each call is over in about three seconds whatever the server does, and says what happened: a
+// server that gave no answer is never reported with a reason it did not give.
+TEST(FaxPrinter, EachCallEndsQuicklyWithWhatTheServerDid) {
+    enum class Server { Stopped, Silent, Refusing };
+    const struct {
+        const char* name;
+        Server server;
+        bool driver;         // whether the driver step succeeds
+        const char* printer; // the printer step's failure (start of it)
+    } cases[] = {
+        {"stopped", Server::Stopped, false, "No print server answered"},
+        {"silent", Server::Silent, false, "No print server answered"},
+        {"refusing", Server::Refusing, true, "Adding printers on this computer needs"},
+    };
+    for (const auto& c : cases) {
+        std::optional<PrintServer> cupsd;
+        std::optional<SilentPrintServer> silent;
+        if (c.server == Server::Silent) {
+            silent.emplace();
+            ASSERT_TRUE(silent->listening());
+        } else {
+            cupsd.emplace(c.server == Server::Refusing ? PrintServer::Kind::Refusing
+                                                       : PrintServer::Kind::Allowing);
+            ASSERT_TRUE(cupsd->running()) << cupsd->failure().toStdString();
+            if (c.server == Server::Stopped) cupsd->stop();
+        }
+        QElapsedTimer took;
+        took.start();
+        const int driver = MhAddPrinterDriver();
+        const qint64 driver_ms = took.restart();
+        EXPECT_EQ(driver != 0, c.driver)
+            << c.name << ": " << faxprinter::last_failure().toStdString();
+        if (!c.driver) {
+            EXPECT_EQ(faxprinter::last_failure().toStdString(), "No print server answered")
+                << c.name;
+        }
+        EXPECT_EQ(MhAddPrinter(printer, monitor), 0) << c.name;
+        const qint64 printer_ms = took.elapsed();
+        EXPECT_TRUE(faxprinter::last_failure().startsWith(c.printer))
+            << c.name << ": " << faxprinter::last_failure().toStdString();
+        EXPECT_FALSE(faxprinter::last_failure().contains("Success")) << c.name;
+        std::cout << c.name << ": driver step " << driver_ms << " ms, printer step " << printer_ms
+                  << " ms\n";
+        EXPECT_LT(driver_ms, 4000) << c.name;
+        EXPECT_LT(printer_ms, 4000) << c.name;
+    }
 }
 
 TEST(FaxPrinter, AServerThatRefusesSaysWhichGroupIsNeeded) {

@@ -2,9 +2,12 @@
 #include "platform/ui.h"
 #include "support/printserver.h"
 #include <QApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 using testsupport::PrintServer;
+using testsupport::SilentPrintServer;
 
 namespace {
 
@@ -56,6 +59,34 @@ TEST(FaxSetup, EachOutcomeToldWithTheHourglassAsTheProcedureHasIt) {
         EXPECT_EQ(messages.shown[0].hourglass, c.hourglass) << c.text;
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.text;
         EXPECT_EQ(server.queue("NotavoFaxPrinter").exists, c.kind == PrintServer::Kind::Allowing);
+    }
+}
+
+// A server that is gone or never answers: told as absent under the hourglass, about three
+// seconds after the button at most.
+TEST(FaxSetup, NoAnswerIsToldQuicklyWithTheHourglass) {
+    for (const bool silent : {false, true}) {
+        std::optional<PrintServer> stopped;
+        std::optional<SilentPrintServer> listener;
+        if (silent) {
+            listener.emplace();
+            ASSERT_TRUE(listener->listening());
+        } else {
+            stopped.emplace();
+            ASSERT_TRUE(stopped->running()) << stopped->failure().toStdString();
+            stopped->stop();
+        }
+        Messages messages;
+        QElapsedTimer took;
+        took.start();
+        install_fax_printer();
+        const qint64 ms = took.elapsed();
+        ASSERT_EQ(messages.shown.size(), 1u) << silent;
+        EXPECT_EQ(messages.shown[0].text.toStdString(),
+                  "Printer Driver Installation Failed\n\nNo print server answered");
+        EXPECT_TRUE(messages.shown[0].hourglass) << silent;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << silent;
+        EXPECT_LT(ms, 4000) << silent;
     }
 }
 

@@ -156,6 +156,7 @@ bool PrintServer::start(Kind kind) {
 }
 
 void PrintServer::stop() {
+    running_ = false;
     if (cupsd_.state() == QProcess::NotRunning) return;
     const qint64 pid = cupsd_.processId();
     if (pid > 0) ::kill(pid_t(pid), SIGTERM);
@@ -203,6 +204,19 @@ bool PrintServer::set_device(const QString& name, const QString& uri) const {
         return false;
     }
     return true;
+}
+
+SilentPrintServer::SilentPrintServer() {
+    listener_.listen(QHostAddress::LocalHost);
+    // Connections wait in the listener's backlog, accepted by the system and never read.
+    listener_.setMaxPendingConnections(1000);
+    const QByteArray address = "127.0.0.1:" + QByteArray::number(listener_.serverPort());
+    cupsSetServer(address.constData());
+}
+
+SilentPrintServer::~SilentPrintServer() {
+    cupsSetServer(nullptr);
+    ippSetPort(631); // the address above set the port too
 }
 
 } // namespace testsupport
