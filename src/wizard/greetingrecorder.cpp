@@ -18,6 +18,7 @@ const QString no_template = QStringLiteral(
     "Unable to record your greeting: prompts/greeting.wav is missing or is not a wave file.");
 const QString no_hardware =
     QStringLiteral("Unable to record your greeting.  Please check your audio hardware.");
+const QString unreadable = QStringLiteral("Your greeting could not be read; record a new one.");
 const QString not_saved =
     QStringLiteral("The greeting could not be saved.  Your earlier greeting is kept.");
 
@@ -80,8 +81,17 @@ void GreetingRecorder::open_greeting(bool copy_if_missing) {
     if (copy_if_missing && !greeting::FileExists(path))
         Trap::silent()([&] { greeting::copy_template_to(path); });
     MMControl1->FileName = path;
-    Trap::silent()([&] { MMControl1->open(); });
+    bool opened = false;
+    Trap::silent()([&] {
+        MMControl1->open();
+        opened = true;
+    });
     update_buttons();
+    // A greeting that is there but cannot be read is no greeting a caller hears: said once.
+    if (!opened && !told_unreadable_ && greeting::FileExists(path)) {
+        told_unreadable_ = true;
+        ui::msg_box(unreadable);
+    }
 }
 
 void GreetingRecorder::shut() {

@@ -20,7 +20,7 @@ class GreetingRecorder : public QWidget {
     explicit GreetingRecorder(QWidget* parent);
 
     // Opens the device on the logged-in user's greeting; with copy_if_missing a missing or
-    // empty greeting first gets the template.
+    // empty greeting first gets the template. A greeting that cannot be read is told once.
     void open_greeting(bool copy_if_missing);
     // Stops the device and drops an unsaved take (the window goes away or the page is left).
     void shut();
@@ -54,4 +54,5 @@ class GreetingRecorder : public QWidget {
     void leavemsg_if_saved();
     bool opening_ = false; // Record is still opening the device
     bool in_tick_ = false;
+    bool told_unreadable_ = false; // the window said the greeting cannot be read
 };

@@ -181,6 +181,26 @@ TEST_F(RecorderTest, OpeningGivesAMissingOrEmptyGreetingTheTemplateAndLeavesOneW
     EXPECT_EQ(leavemsg(), "");
 }
 
+TEST_F(RecorderTest, ADamagedGreetingIsToldOnceAndPlayStaysGrey) {
+    QFile damaged(greeting_path);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("RIFF, but not a wave file");
+    damaged.close();
+    const QByteArray before = bytes_of(greeting_path);
+    MessageBoxScript boxes;
+    boxes.expect("Your greeting could not be read; record a new one.");
+    auto& d = open();
+    EXPECT_TRUE(boxes.done());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Your greeting could not be read; record a new one.");
+    GreetingRecorder& r = *d.recorder;
+    EXPECT_FALSE(r.MMControl1->PlayEnabled());
+    EXPECT_TRUE(r.MMControl1->RecordEnabled());
+    r.MMControl1->PlayButton->click(); // nothing more is said
+    EXPECT_EQ(bytes_of(greeting_path), before);
+    EXPECT_EQ(leavemsg(), "");
+}
+
 TEST_F(RecorderTest, TenTicksShowOneSecondAndASliderClickStartsAgain) {
     auto& d = open();
     GreetingRecorder& r = *d.recorder;

@@ -166,6 +166,26 @@ TEST_F(VoiceTest, NextStopsTheDeviceAndBackShowsTheStoredGreeting) {
     EXPECT_EQ(bytes_of(greeting), old);
 }
 
+TEST_F(VoiceTest, ADamagedGreetingIsToldOnceOnThePage) {
+    const QString greeting = install->prompts() + "/01200000.wav";
+    QFile damaged(greeting);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write(QByteArray(64, '\xff'));
+    damaged.close();
+    MessageBoxScript boxes;
+    boxes.expect("Your greeting could not be read; record a new one.");
+    auto& p = shown<wizard10>();
+    EXPECT_TRUE(boxes.done());
+    EXPECT_FALSE(p.recorder->MMControl1->PlayEnabled());
+    // Leaving by Next and coming back opens the greeting again, without a second word.
+    click(p.nextbutton);
+    settle();
+    click(forms::form<wizard11>().backbutton);
+    settle();
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_FALSE(p.recorder->MMControl1->PlayEnabled());
+}
+
 TEST_F(VoiceTest, GreetingPageBackOpensTheScheduleViewAgain) {
     install->exec("update SchInterval set faxsend = 0, faxnumber = 'old' where peopleid = ? and "
                   "schID = 0",
