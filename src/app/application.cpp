@@ -7,6 +7,8 @@
 
 NotavoApplication::NotavoApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName("notavo");
+    // The desktop matches the program's windows to its installed entry and icon by this name.
+    setDesktopFileName(QStringLiteral(NOTAVO_APP_ID));
     // The login box closes before the main window opens, and closes itself during its own
     // load on a first install: no window showing must not end the program.
     setQuitOnLastWindowClosed(false);

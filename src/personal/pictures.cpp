@@ -1,6 +1,7 @@
 #include "personal/pictures.h"
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgRenderer>
 #include <cmath>
 #include <functional>
 
@@ -212,19 +213,6 @@ void book(QPainter& p) {
         p.drawLine(QPointF(4, y), QPointF(8, y));
 }
 
-void letter_n(QPainter& p) {
-    p.setPen(QPen(ink, 2));
-    p.setBrush(QColor(40, 90, 200));
-    p.drawRect(QRectF(2, 2, 28, 28));
-    p.setPen(QPen(Qt::white, 1));
-    p.drawRect(QRectF(5, 5, 22, 22));
-    QFont f;
-    f.setBold(true);
-    f.setPixelSize(22);
-    p.setFont(f);
-    p.drawText(QRectF(2, 2, 28, 28), Qt::AlignCenter, "N");
-}
-
 } // namespace
 
 namespace pictures {
@@ -281,7 +269,9 @@ QPixmap telephone() {
 }
 
 QIcon window_icon() {
-    return icon(letter_n);
+    // The program's icon file, the one the desktop shows for the installed program.
+    QSvgRenderer file(QStringLiteral(":/icons/" NOTAVO_APP_ID ".svg"));
+    return icon([&file](QPainter& p) { file.render(&p, QRectF(0, 0, Size, Size)); });
 }
 
 } // namespace pictures

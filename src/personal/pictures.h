@@ -1,6 +1,6 @@
 #pragma once
-// The main window's pictures, drawn in code: the toolbar's image list, the tabs' pictures, the
-// picture buttons and the window icon.
+// The main window's pictures, drawn in code: the toolbar's image list, the tabs' pictures and the
+// picture buttons; and its window icon, the program's icon file.
 #include <QIcon>
 #include <QPixmap>
 

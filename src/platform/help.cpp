@@ -558,7 +558,14 @@ QString help_root() {
     if (!root_override.isEmpty()) return root_override;
     const QString env = qEnvironmentVariable("NOTAVO_HELP_DIR");
     if (!env.isEmpty()) return env;
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/help");
+    // A program run from its build folder has its help beside it; an installed one (P/bin)
+    // finds it in P/share/notavo.
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/help");
+    if (QFileInfo(beside).isDir()) return beside;
+    const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                              QStringLiteral("/../share/notavo/help"));
+    if (QFileInfo(installed).isDir()) return installed;
+    return beside;
 }
 
 QWidget* window() {

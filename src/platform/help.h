@@ -33,7 +33,8 @@ void set_window_context(QWidget* window, const QString& file, int context);
 // The folder of the help set that `file` names, or empty when there is none.
 QString help_folder(const QString& file);
 // Where the help sets lie: the folder set here when not empty, else the environment variable
-// NOTAVO_HELP_DIR when set, else "help" beside the executable.
+// NOTAVO_HELP_DIR when set, else "help" beside the executable, else share/notavo/help beside the
+// executable's folder (where an installation puts it).
 void set_help_root(const QString& folder);
 QString help_root();
 

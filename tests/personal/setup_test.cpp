@@ -26,7 +26,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPainter>
 #include <QScreen>
+#include <QSvgRenderer>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -385,6 +387,27 @@ TEST_F(MainWindowTest, TheSwitchShowsInToolbarAndActionMenu) {
     EXPECT_EQ(main.Toolbar1->button(1)->toolTip(), "Schedule is ON");
     EXPECT_EQ(main.menufileschedule->text(), "&Turn Schedule OFF");
     EXPECT_EQ(main.Toolbar1->button(1)->icon().pixmap(24).toImage(), on_image);
+}
+
+// The window icon is the program's icon file that the desktop shows; a file that is missing or
+// does not render would leave a blank square.
+TEST_F(MainWindowTest, TheWindowIconIsTheProgramsIconFile) {
+    QSvgRenderer file(QStringLiteral(NOTAVO_SOURCE_DIR "/desktop/" NOTAVO_APP_ID ".svg"));
+    ASSERT_TRUE(file.isValid());
+    const QIcon icon = load().windowIcon();
+    for (int size : {16, 32, 48}) {
+        SCOPED_TRACE(size);
+        const QImage shown = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+        QImage drawn(size, size, QImage::Format_ARGB32);
+        drawn.fill(Qt::transparent);
+        QPainter p(&drawn);
+        p.setRenderHint(QPainter::Antialiasing);
+        file.render(&p);
+        p.end();
+        EXPECT_EQ(shown, drawn);
+        EXPECT_EQ(shown.pixelColor(0, 0).alpha(), 0);
+        EXPECT_EQ(shown.pixelColor(size / 2, size / 2).alpha(), 255);
+    }
 }
 
 TEST_F(MainWindowTest, TabControlAndStatusFrameFollowTheWindowSize) {
