@@ -1,5 +1,7 @@
-// notavo-newdata: writes a new delivered data file for an edition, optionally with users.
+// notavo-newdata: writes a new delivered data file for an edition, optionally with users; or
+// the same into an empty database on a PostgreSQL server; or copies a data file to a server.
 #include "platform/error.h"
+#include "store/database.h"
 #include "store/delivered.h"
 #include <QDir>
 #include <QFileInfo>
@@ -12,9 +14,16 @@ namespace {
 
 void usage() {
     std::fputs("usage: notavo-newdata PATH --product N [--user NAME ID PIN [--supervisor]]...\n"
+               "       notavo-newdata --postgres CONNINFO --product N [--user ...]...\n"
+               "       notavo-newdata --copy-from FILE --postgres CONNINFO\n"
                "  Writes a new data file at PATH for product number N (500 Qira, 300 Dornet,\n"
                "  310 or any other number Velk). ID and PIN are digits. An existing file is\n"
-               "  never overwritten.\n",
+               "  never overwritten.\n"
+               "  --postgres writes the same tables and rows into an existing empty database on\n"
+               "  a PostgreSQL server (a libpq connection string, without a password: libpq\n"
+               "  reads it from ~/.pgpass or the file PGPASSFILE names). --copy-from copies\n"
+               "  every row of the data file FILE there instead. A database that holds tables\n"
+               "  is never changed.\n",
                stderr);
 }
 
@@ -40,6 +49,9 @@ int main(int argc, char** argv) {
         args.push_back(QString::fromLocal8Bit(argv[i]));
 
     QString path;
+    QString conninfo;
+    QString copy_from;
+    bool have_conninfo = false;
     bool have_product = false;
     int product = 0;
     std::vector<store::NewUser> users;
@@ -49,7 +61,19 @@ int main(int argc, char** argv) {
             usage();
             return 0;
         }
-        if (a == "--product") {
+        if (a == "--postgres" || a == "--copy-from") {
+            if (i + 1 >= args.size()) {
+                print_error(a + " needs a value.");
+                usage();
+                return 2;
+            }
+            if (a == "--postgres") {
+                conninfo = args[++i];
+                have_conninfo = true;
+            } else {
+                copy_from = args[++i];
+            }
+        } else if (a == "--product") {
             bool ok = false;
             if (i + 1 < args.size()) product = args[++i].toInt(&ok);
             if (!ok) {
@@ -87,6 +111,57 @@ int main(int argc, char** argv) {
             return 2;
         } else {
             path = a;
+        }
+    }
+    if (have_conninfo || !copy_from.isEmpty()) {
+        if (!have_conninfo || !path.isEmpty() || (copy_from.isEmpty() != have_product) ||
+            (!copy_from.isEmpty() && !users.empty())) {
+            usage();
+            return 2;
+        }
+        if (!store::conninfo_valid(conninfo)) {
+            print_error("the --postgres value is not a connection string libpq reads.");
+            return 2;
+        }
+        // A password on the command line is seen by every user of the machine.
+        if (store::conninfo_has_password(conninfo)) {
+            print_error("the connection string holds a password; keep it in the password file "
+                        "(~/.pgpass or PGPASSFILE) instead.");
+            return 2;
+        }
+        const QString where = "database '" + store::server_database(conninfo) + "' on the server " +
+                              store::server_host(conninfo);
+        try {
+            if (copy_from.isEmpty()) {
+                store::create_server_database(conninfo, product, users);
+                std::printf("notavo-newdata: wrote %s (product %d, %d user%s)\n",
+                            where.toLocal8Bit().constData(), product, int(users.size()),
+                            users.size() == 1 ? "" : "s");
+                return 0;
+            }
+            QStringList not_copied;
+            const auto copied = store::copy_data_file(copy_from, conninfo, &not_copied);
+            int total = 0;
+            QStringList counts;
+            for (const auto& [table, rows] : copied) {
+                total += rows;
+                counts << table + " " + QString::number(rows);
+            }
+            std::printf("notavo-newdata: copied %s to %s: %d rows (%s)\n",
+                        QFileInfo(copy_from).absoluteFilePath().toLocal8Bit().constData(),
+                        where.toLocal8Bit().constData(), total,
+                        counts.join(", ").toLocal8Bit().constData());
+            if (!not_copied.isEmpty())
+                std::printf("notavo-newdata: columns the server's tables do not have, not "
+                            "copied: %s\n",
+                            not_copied.join(", ").toLocal8Bit().constData());
+            return 0;
+        } catch (const AppError& e) {
+            print_error(e.text());
+            return 1;
+        } catch (const std::exception& e) {
+            print_error(QString::fromLocal8Bit(e.what()));
+            return 1;
         }
     }
     if (path.isEmpty() || !have_product) {

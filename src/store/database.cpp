@@ -318,6 +318,20 @@ void Database::exec(const QString& sql, const QVariantList& params) {
     if (is_schema_change(sql)) forget_schema();
 }
 
+void Database::exec_script(const QByteArray& sql) {
+    park_cursors();
+    if (pg_) {
+        pg_->exec_script(sql);
+    } else {
+        char* message = nullptr;
+        const int rc = sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &message);
+        const QString detail = message ? QString::fromUtf8(message) : QString();
+        sqlite3_free(message);
+        if (rc != SQLITE_OK) throw AppError(err::General, QStringLiteral("schema: %1").arg(detail));
+    }
+    forget_schema();
+}
+
 QVariant Database::scalar(const QString& sql, const QVariantList& params) {
     StatementLease lease(*this, sql);
     bind_all(lease.get(), params);

@@ -73,6 +73,8 @@ class Database : public std::enable_shared_from_this<Database> {
 
     // Runs a statement that returns no rows, with bound parameters.
     void exec(const QString& sql, const QVariantList& params = {});
+    // Runs statements without parameters, several at once (the data-file maker's schema).
+    void exec_script(const QByteArray& sql);
     // Runs a query and returns the first column of its first row (Null when there is none).
     QVariant scalar(const QString& sql, const QVariantList& params = {});
 

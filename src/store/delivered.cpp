@@ -2,7 +2,10 @@
 #include "store/voices.h"
 #include "platform/error.h"
 #include "store/newuser.h"
+#include "store/query.h"
 #include "store/recordset.h"
+#include "store/statement.h"
+#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -160,7 +163,112 @@ void make_schema(const QString& path) {
         throw AppError(err::General, QStringLiteral("Couldn't create '%1': %2").arg(path, detail));
 }
 
+// The schema's tables, in the order it makes them.
+QStringList schema_tables() {
+    static const QRegularExpression table(QStringLiteral(R"(CREATE TABLE (\w+))"));
+    QStringList names;
+    auto it = table.globalMatch(QString::fromLatin1(schema_sql()));
+    while (it.hasNext()) names << it.next().captured(1);
+    return names;
+}
+
+// Writes the schema into a server database that has no tables yet (inside tx).
+void make_server_schema(Database& db, const QString& conninfo) {
+    const qlonglong tables =
+        db.scalar("SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+                  "ON n.oid = c.relnamespace WHERE n.nspname = current_schema() "
+                  "AND c.relkind IN ('r', 'p', 'v', 'm', 'f')")
+            .toLongLong();
+    if (tables > 0)
+        throw AppError(err_exists,
+                       QStringLiteral("The database '%1' on the server %2 already holds tables; "
+                                      "it was not changed.")
+                           .arg(server_database(conninfo), server_host(conninfo)));
+    db.exec_script(pg_schema_sql());
+}
+
 } // namespace
+
+void create_server_database(const QString& conninfo, int product_no,
+                            const std::vector<NewUser>& users) {
+    auto db = Database::open_empty_server(conninfo);
+    Transaction tx(*db);
+    make_server_schema(*db, conninfo);
+    write_delivered_rows(db, product_no, users);
+    for (const auto& user : users)
+        write_user(db, user);
+    tx.commit();
+}
+
+std::vector<std::pair<QString, int>> copy_data_file(const QString& file, const QString& conninfo,
+                                                    QStringList* not_copied) {
+    if (is_server_path(file))
+        throw AppError(err::InvalidPath, QStringLiteral("'%1' isn't a valid path.").arg(redacted(file)));
+    auto from = Database::open(file);
+    auto to = Database::open_empty_server(conninfo);
+    std::vector<std::pair<QString, int>> copied;
+    Transaction tx(*to);
+    make_server_schema(*to, conninfo);
+    for (const QString& table : schema_tables()) {
+        QStringList names;
+        QString counter;
+        for (const QString& column : to->columns(table))
+            if (to->column_kind(table, column) == ColumnKind::Counter) counter = column;
+        for (const QString& column : from->columns(table)) {
+            if (to->find_column(table, column))
+                names << column;
+            else if (not_copied)
+                *not_copied << table + '.' + column;
+        }
+        int rows = 0;
+        if (!names.isEmpty()) {
+            QStringList quoted, marks;
+            for (const QString& name : names) {
+                quoted << detail::quote_identifier(name);
+                marks << QStringLiteral("?");
+            }
+            // A table without a counter keeps SQLite's row ids: they give the table's order.
+            const QString key = counter.isEmpty() ? QStringLiteral("rowid") : QString();
+            const QString insert =
+                QStringLiteral("INSERT INTO %1 (%2%3) VALUES (%4%5)")
+                    .arg(detail::quote_identifier(table), quoted.join(", "),
+                         key.isEmpty() ? QString() : ", " + key, marks.join(", "),
+                         key.isEmpty() ? QString() : QStringLiteral(", ?"));
+            StatementLease read(*from, QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
+                                           .arg(quoted.join(", "), detail::quote_identifier(table)));
+            detail::Statement::Step step;
+            while ((step = read->step()) == detail::Statement::Step::Row) {
+                StatementLease write(*to, insert);
+                for (int i = 0; i < names.size(); ++i)
+                    write->bind(i + 1, read->raw(i + 1));
+                if (!key.isEmpty()) write->bind(int(names.size()) + 1, read->raw(0));
+                write->run("copy " + table);
+                ++rows;
+            }
+            if (step == detail::Statement::Step::Failed) throw read->failure("copy " + table);
+        }
+        // Counters go on after the highest value the file ever gave, as SQLite's would.
+        const QString key = counter.isEmpty() ? QStringLiteral("rowid") : counter;
+        qlonglong top = to->scalar(QStringLiteral("SELECT max(%1) FROM %2")
+                                       .arg(key.toLower(), detail::quote_identifier(table)))
+                            .toLongLong();
+        if (!counter.isEmpty()) {
+            try {
+                top = std::max(top, from->scalar("SELECT seq FROM sqlite_sequence WHERE name = ?",
+                                                 {table})
+                                        .toLongLong());
+            } catch (const AppError&) {
+                // A file without any counter row yet has no sqlite_sequence.
+            }
+        }
+        to->exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), ?, ?)"),
+                 {table.toLower(), key.toLower(), std::max<qlonglong>(top, 1),
+                  top > 0 ? QStringLiteral("true") : QStringLiteral("false")});
+        copied.emplace_back(table, rows);
+    }
+    tx.commit();
+    return copied;
+}
 
 void create_data_file(const QString& path, int product_no, const std::vector<NewUser>& users) {
     const QFileInfo info(path);

@@ -321,11 +321,25 @@ PgText translate(const QString& sql, PgConnection& pg) {
         }
     }
     QString key;
-    std::vector<QString> columns;
-    if (!table.isEmpty() && out.kind == PgText::Kind::Plain) {
-        const auto& info = pg.table(table);
-        key = info.key;
-        if (key == QLatin1String("rowid")) columns = info.columns;
+    if (!table.isEmpty() && out.kind == PgText::Kind::Plain) key = pg.table(table).key;
+    // A query of one table's rows without an order gives them in table order, as SQLite's
+    // do; the server's would come in whatever order its storage holds them.
+    bool add_order = is_word(first, "select") && !key.isEmpty();
+    bool before_from = true;
+    for (std::size_t k = 1; k < sig.size() && add_order; ++k) {
+        const Token& t = tokens[sig[k]];
+        if (is_word(t, "from")) {
+            if (before_from && !(k + 1 < sig.size() && (tokens[sig[k + 1]].type == TokenType::Word ||
+                                                         tokens[sig[k + 1]].type == TokenType::Quoted)))
+                add_order = false;
+            before_from = false;
+        } else if (before_from && t.text == "(") {
+            add_order = false; // a function of the rows (count, max, ...)
+        } else if (is_word(t, "order") || is_word(t, "group") || is_word(t, "limit") ||
+                   is_word(t, "union") || is_word(t, "distinct") || is_word(t, "join") ||
+                   is_word(t, "offset") || is_word(t, "having") || (!before_from && t.text == ",")) {
+            add_order = false;
+        }
     }
 
     QString text;
@@ -356,16 +370,12 @@ PgText translate(const QString& sql, PgConnection& pg) {
             }
             break;
         case TokenType::Other:
-            if (t.text == "*" && !columns.empty() && s > 0 && s + 1 < sig.size()) {
+            if (t.text == "*" && key == QLatin1String("rowid") && s > 0 && s + 1 < sig.size()) {
                 const Token& before = tokens[sig[s - 1]];
                 const Token& after = tokens[sig[s + 1]];
                 if ((is_word(before, "select") || before.text == ",") &&
-                    (is_word(after, "from") || after.text == ",")) {
-                    QStringList names;
-                    for (const QString& c : columns) names << quoted(c);
-                    text += names.join(QStringLiteral(", "));
-                    break;
-                }
+                    (is_word(after, "from") || after.text == ","))
+                    out.hides_rowid = true;
             }
             text += t.text;
             break;
@@ -374,6 +384,7 @@ PgText translate(const QString& sql, PgConnection& pg) {
             break;
         }
     }
+    if (add_order) text += QStringLiteral(" ORDER BY ") + quoted(key);
     if (insert && !key.isEmpty() && !has_returning) {
         text += QStringLiteral(" RETURNING ") + quoted(key);
         out.returns_key = true;
@@ -473,17 +484,19 @@ class PgStatement final : public Statement {
     ColumnKind declared_kind(int index) const override { return kinds_[std::size_t(index)]; }
     bool is_null(int index) const override {
         if (local_) return false;
-        return PQgetisnull(result_, row_, index) != 0;
+        return PQgetisnull(result_, row_, field(index)) != 0;
     }
     qint64 int64(int index) const override {
         if (local_) return local_value_;
-        return parse_int(PQgetvalue(result_, row_, index), PQgetlength(result_, row_, index));
+        const int f = field(index);
+        return parse_int(PQgetvalue(result_, row_, f), PQgetlength(result_, row_, f));
     }
     QVariant raw(int index) const override {
         if (local_) return QVariant(qlonglong(local_value_));
-        if (PQgetisnull(result_, row_, index)) return {};
-        const char* v = PQgetvalue(result_, row_, index);
-        const int n = PQgetlength(result_, row_, index);
+        const int f = field(index);
+        if (PQgetisnull(result_, row_, f)) return {};
+        const char* v = PQgetvalue(result_, row_, f);
+        const int n = PQgetlength(result_, row_, f);
         const Oid type = types_[std::size_t(index)];
         if (is_int_type(type)) return QVariant(qlonglong(parse_int(v, n)));
         if (is_float_type(type)) return QVariant(QByteArray(v, n).toDouble());
@@ -492,9 +505,10 @@ class PgStatement final : public Statement {
     }
     QVariant read(int index, ColumnKind kind) const override {
         if (local_) return number_value(local_value_);
-        if (PQgetisnull(result_, row_, index)) return {};
-        const char* v = PQgetvalue(result_, row_, index);
-        const int n = PQgetlength(result_, row_, index);
+        const int f = field(index);
+        if (PQgetisnull(result_, row_, f)) return {};
+        const char* v = PQgetvalue(result_, row_, f);
+        const int n = PQgetlength(result_, row_, f);
         const Oid type = types_[std::size_t(index)];
         switch (kind) {
         case ColumnKind::Text:
@@ -521,6 +535,9 @@ class PgStatement final : public Statement {
     }
 
   private:
+    // The result's field of a column the caller sees.
+    int field(int index) const { return fields_[std::size_t(index)]; }
+
     void clear() {
         if (result_) PQclear(result_);
         result_ = nullptr;
@@ -531,6 +548,7 @@ class PgStatement final : public Statement {
     // learns its result columns.
     bool prepare_on_server(bool describe) {
         PGconn* conn = pg_.live();
+        if (!name_.isEmpty() && generation_ == pg_.generation()) pg_.forget_statement(name_);
         name_ = pg_.next_name();
         Result prepared(PQprepare(conn, name_.constData(), text_.sql.constData(), 0, nullptr));
         pg_.counted();
@@ -549,8 +567,19 @@ class PgStatement final : public Statement {
             pg_.statement_failed(f);
             throw pg_.error(f, QString::fromUtf8(text_.sql).simplified().left(80));
         }
+        names_.clear();
+        types_.clear();
+        kinds_.clear();
+        fields_.clear();
         const int fields = PQnfields(described.r);
+        // "select *" gives the table's own row id too, which SQLite's leaves out.
+        int hidden = -1;
+        if (text_.hides_rowid)
+            for (int i = 0; i < fields; ++i)
+                if (std::strcmp(PQfname(described.r, i), "rowid") == 0) hidden = i;
         for (int i = 0; i < fields; ++i) {
+            if (i == hidden) continue;
+            fields_.push_back(i);
             names_.push_back(QString::fromUtf8(PQfname(described.r, i)));
             const Oid type = PQftype(described.r, i);
             types_.push_back(type);
@@ -565,6 +594,11 @@ class PgStatement final : public Statement {
     }
 
     PgFailure failure_of(PGresult* r) const { return pg_.failure_of(r); }
+
+    static bool replanned(PGresult* r) {
+        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        return state && std::strcmp(state, "0A000") == 0;
+    }
 
     bool execute() {
         clear();
@@ -598,10 +632,21 @@ class PgStatement final : public Statement {
             for (std::size_t i = 0; i < values_.size(); ++i)
                 values[i] = nulls_[i] ? nullptr : values_[i].constData();
             const bool guard = pg_.protect_statements() && text_.kind == PgText::Kind::Plain;
+            const bool retried = false;
             PGresult* r = guard ? run_guarded(conn, values)
                                 : PQexecPrepared(conn, name_.constData(), int(values.size()),
                                                  values.data(), nullptr, nullptr, 0);
             if (!guard) pg_.counted();
+            if (!succeeded(r) && !retried && replanned(r)) {
+                // Another program changed the table's columns since the statement was made:
+                // made again, it returns them as they are now (as SQLite's statements do).
+                PQclear(r);
+                prepare_on_server(true);
+                r = guard ? run_guarded(conn, values)
+                          : PQexecPrepared(conn, name_.constData(), int(values.size()),
+                                           values.data(), nullptr, nullptr, 0);
+                if (!guard) pg_.counted();
+            }
             if (!succeeded(r)) {
                 failure_ = failure_of(r);
                 PQclear(r);
@@ -679,6 +724,7 @@ class PgStatement final : public Statement {
     std::vector<QString> names_;
     std::vector<Oid> types_;
     std::vector<ColumnKind> kinds_;
+    std::vector<int> fields_;
     PGresult* result_ = nullptr;
     int row_ = -1;
     bool executed_ = false;

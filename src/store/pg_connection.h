@@ -30,6 +30,7 @@ struct PgText {
     bool read_only = false;
     enum class Kind { Plain, Begin, Commit, Rollback, Control, LastId, Changes } kind = Kind::Plain;
     bool returns_key = false; // an INSERT given "RETURNING <key>" for last_insert_id()
+    bool hides_rowid = false; // "select *" of a table whose row id is a column of its own
 };
 class PgConnection;
 PgText translate(const QString& sql, PgConnection& pg);

@@ -164,7 +164,8 @@ QueryPlan plan_query(const QString& query) {
         plan.quoted_table = quote_identifier(plan.table);
         const QString tail = rest.isEmpty() ? QString() : ' ' + rest;
         plan.run_sql = "SELECT *, rowid AS " + rowid_alias + " FROM " + plan.quoted_table + tail;
-        plan.count_sql = "SELECT count(*) FROM (SELECT * FROM " + plan.quoted_table + tail + ")";
+        plan.count_sql =
+            "SELECT count(*) FROM (SELECT * FROM " + plan.quoted_table + tail + ") AS selected";
         plan.row_sql =
             "SELECT *, rowid AS " + rowid_alias + " FROM " + plan.quoted_table + " WHERE rowid = ?";
     } else {
@@ -172,7 +173,7 @@ QueryPlan plan_query(const QString& query) {
         while (sql.endsWith(';'))
             sql.chop(1);
         plan.run_sql = sql;
-        plan.count_sql = "SELECT count(*) FROM (" + sql + ")";
+        plan.count_sql = "SELECT count(*) FROM (" + sql + ") AS selected";
     }
     return plan;
 }

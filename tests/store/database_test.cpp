@@ -8,9 +8,12 @@
 
 using storetest::DataDir;
 using storetest::error_number;
+using storetest::OtherWriter;
 using storetest::RawFile;
 
-TEST(DatabaseOpen, RefusesWhatIsNotAnExistingDataFileAndCreatesNothing) {
+STORE_ENGINES(DatabaseOpen);
+
+TEST(DatabaseFile, RefusesWhatIsNotAnExistingDataFileAndCreatesNothing) {
     QTemporaryDir dir;
     const QString folder = dir.path();
     QFile text(folder + "/notes.mdb");
@@ -51,7 +54,7 @@ TEST(DatabaseOpen, RefusesWhatIsNotAnExistingDataFileAndCreatesNothing) {
     EXPECT_EQ(QFileInfo(folder + "/empty.mdb").size(), 0);
 }
 
-TEST(DatabaseOpen, SharesOneConnectionPerFileWhileOneIsAlive) {
+TEST(DatabaseFile, SharesOneConnectionPerFileWhileOneIsAlive) {
     DataDir data;
     auto first = data.open();
     auto again = Database::open(data.folder() + "/./notavo.mdb");
@@ -71,29 +74,45 @@ TEST(DatabaseOpen, SharesOneConnectionPerFileWhileOneIsAlive) {
     EXPECT_EQ(fresh->scalar("select productno from system").toInt(), 300);
 }
 
-TEST(DatabaseOpen, UsesWriteAheadLogWithFullSync) {
+TEST(DatabaseFile, UsesWriteAheadLogWithFullSync) {
     DataDir data;
     auto db = data.open();
     EXPECT_EQ(db->scalar("PRAGMA journal_mode").toString(), "wal");
     EXPECT_EQ(db->scalar("PRAGMA synchronous").toInt(), 2);
 }
 
-TEST(DatabaseOpen, WaitsForAShortLockOfTheServer) {
+TEST_P(DatabaseOpen, SharesOneConnectionPerPathWhileOneIsAlive) {
+    DataDir data;
+    auto first = data.open();
+    EXPECT_EQ(Database::open(data.path()).get(), first.get());
+    const std::weak_ptr<Database> gone = first;
+    first.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(data.open()->scalar("select productno from system").toInt(), 100);
+}
+
+TEST_P(DatabaseOpen, WaitsForAShortLockOfAnotherWriter) {
     DataDir data;
     auto db = data.open();
-    RawFile server(data.path());
-    server.exec("BEGIN IMMEDIATE");
+    OtherWriter server(data.path());
+    ASSERT_TRUE(server.begin());
     server.exec("INSERT INTO emailusers (description) VALUES ('SERVER')");
     std::thread release([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        server.exec("COMMIT");
+        server.commit();
     });
-    EXPECT_NO_THROW(db->exec("INSERT INTO emailusers (description) VALUES (?)", {"PROGRAM"}));
+    EXPECT_NO_THROW({
+        Transaction tx(*db);
+        db->exec("INSERT INTO emailusers (description) VALUES (?)", {"PROGRAM"});
+        tx.commit();
+    });
     release.join();
     EXPECT_EQ(db->scalar("select count(*) from emailusers").toInt(), 2);
 }
 
-TEST(DatabaseErrors, MapSqliteFailuresToTheirNumbers) {
+STORE_ENGINES(DatabaseErrors);
+
+TEST_P(DatabaseErrors, MapSqliteFailuresToTheirNumbers) {
     DataDir data({{"Ann", "100", "1234"}});
     auto db = data.open();
     EXPECT_EQ(error_number([&] {
@@ -102,15 +121,18 @@ TEST(DatabaseErrors, MapSqliteFailuresToTheirNumbers) {
               err::DuplicateKey);
     EXPECT_EQ(error_number([&] { db->exec("select * from nosuchtable"); }), err::General);
 
-    RawFile server(data.path());
-    server.exec("BEGIN IMMEDIATE");
-    sqlite3_busy_timeout(db->handle(), 50);
-    EXPECT_EQ(error_number([&] { db->exec("DELETE FROM emailusers"); }), err::Locked);
+    OtherWriter server(data.path());
+    ASSERT_TRUE(server.begin());
+    server.exec("DELETE FROM people");
+    db->set_busy_timeout(50);
+    EXPECT_EQ(error_number([&] { db->exec("DELETE FROM people"); }), err::Locked);
     EXPECT_EQ(error_number([&] { Transaction tx(*db); }), err::Locked);
-    server.exec("ROLLBACK");
+    EXPECT_FALSE(db->in_transaction());
+    server.rollback();
+    EXPECT_EQ(db->scalar("select count(*) from people").toInt(), 1);
 }
 
-TEST(DatabaseErrors, TextsNeverCarryBoundValues) {
+TEST_P(DatabaseErrors, TextsNeverCarryBoundValues) {
     DataDir data({{"Ann", "100", "1234"}});
     auto db = data.open();
     const QString secret = "pw-7731-secret";
@@ -129,7 +151,9 @@ TEST(DatabaseErrors, TextsNeverCarryBoundValues) {
     EXPECT_EQ(message, "Data type conversion error.");
 }
 
-TEST(DatabaseTransactions, RollBackUnlessCommittedAndNestAsSavepoints) {
+STORE_ENGINES(DatabaseTransactions);
+
+TEST_P(DatabaseTransactions, RollBackUnlessCommittedAndNestAsSavepoints) {
     DataDir data;
     auto db = data.open();
     auto users = [&] { return db->scalar("select count(*) from emailusers").toInt(); };
@@ -158,18 +182,20 @@ TEST(DatabaseTransactions, RollBackUnlessCommittedAndNestAsSavepoints) {
               QStringList({"B", "D"}));
 }
 
-TEST(DatabaseTransactions, BeginTakesTheWriteLockAtOnce) {
+TEST_P(DatabaseTransactions, BeginTakesTheWriteLockAtOnce) {
     DataDir data;
     auto db = data.open();
     db->begin();
-    RawFile server(data.path());
-    sqlite3_busy_timeout(server.handle(), 0);
-    EXPECT_EQ(sqlite3_exec(server.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr),
-              SQLITE_BUSY);
+    OtherWriter server(data.path());
+    EXPECT_FALSE(server.begin(0));
     db->rollback();
+    EXPECT_TRUE(server.begin(0));
+    server.rollback();
 }
 
-TEST(DatabaseStatements, APreparedStatementIsReusedOnceGivenBack) {
+STORE_ENGINES(DatabaseStatements);
+
+TEST_P(DatabaseStatements, APreparedStatementIsReusedOnceGivenBack) {
     DataDir data;
     auto db = data.open();
     const QString sql = "select * from people where id = ?";
@@ -183,7 +209,7 @@ TEST(DatabaseStatements, APreparedStatementIsReusedOnceGivenBack) {
     db->release(again);
 }
 
-TEST(DatabaseStatements, BoundValuesTakeTheStoredForms) {
+TEST_P(DatabaseStatements, BoundValuesTakeTheStoredForms) {
     DataDir data({{"Ann", "100", "1234", true}});
     auto db = data.open();
     // A date, a time, a yes/no and a number of digits compare with what the layer stored.

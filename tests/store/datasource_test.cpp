@@ -13,7 +13,7 @@ using storetest::RawFile;
 
 namespace {
 
-class DataSourceTest : public ::testing::Test {
+class DataSourceTest : public storetest::Engines {
   protected:
     DataSourceTest()
         : data({{"Ann", "101", "1111"}, {"Bob", "102", "2222"}, {"Cy", "103", "3333"}}),
@@ -35,7 +35,9 @@ class DataSourceTest : public ::testing::Test {
 
 } // namespace
 
-TEST_F(DataSourceTest, LoadingARowFiresTheChangeSignalsAndStoresNothing) {
+STORE_ENGINES_FOR(DataSourceTest);
+
+TEST_P(DataSourceTest, LoadingARowFiresTheChangeSignalsAndStoresNothing) {
     auto* name = new QLineEdit(&window);
     auto* supervisor = new QCheckBox(&window);
     auto* company = new QPlainTextEdit(&window);
@@ -62,7 +64,7 @@ TEST_F(DataSourceTest, LoadingARowFiresTheChangeSignalsAndStoresNothing) {
     EXPECT_EQ(stored("msglength", "101"), "<null>");
 }
 
-TEST_F(DataSourceTest, StoresOnlyWhatTheUserChangedBeforeLeavingTheRow) {
+TEST_P(DataSourceTest, StoresOnlyWhatTheUserChangedBeforeLeavingTheRow) {
     auto* name = new QLineEdit(&window);
     auto* fax = new QLineEdit(&window);
     auto* supervisor = new QCheckBox(&window);
@@ -97,7 +99,7 @@ TEST_F(DataSourceTest, StoresOnlyWhatTheUserChangedBeforeLeavingTheRow) {
     EXPECT_EQ(stored("description", "101"), "Ann again");
 }
 
-TEST_F(DataSourceTest, NullShowsAsAnEmptyBoxAndAClearedTick) {
+TEST_P(DataSourceTest, NullShowsAsAnEmptyBoxAndAClearedTick) {
     server.exec("UPDATE people SET company = NULL, supervisor = NULL WHERE id = '101'");
     auto* company = new QLineEdit("old text", &window);
     auto* supervisor = new QCheckBox(&window);
@@ -111,7 +113,7 @@ TEST_F(DataSourceTest, NullShowsAsAnEmptyBoxAndAClearedTick) {
     EXPECT_EQ(stored("company", "101"), "<null>"); // showing it changed nothing
 }
 
-TEST_F(DataSourceTest, AnEmptiedNumberBoxStoresNullAndBadTextIsRefused) {
+TEST_P(DataSourceTest, AnEmptiedNumberBoxStoresNullAndBadTextIsRefused) {
     auto* speed = new QLineEdit(&window);
     source.bind(speed, "voicespeed");
     source.refresh();
@@ -127,7 +129,7 @@ TEST_F(DataSourceTest, AnEmptiedNumberBoxStoresNullAndBadTextIsRefused) {
     EXPECT_EQ(stored("voicespeed", "101"), "<null>");
 }
 
-TEST_F(DataSourceTest, DateBoxesStoreDates) {
+TEST_P(DataSourceTest, DateBoxesStoreDates) {
     source.RecordSource = "select * from SchInterval where Peopleid = ? order by schID";
     source.Parameters = {"102"};
     auto* start = new QDateEdit(&window);
@@ -142,7 +144,7 @@ TEST_F(DataSourceTest, DateBoxesStoreDates) {
               "1996-01-01 00:00:00");
 }
 
-TEST_F(DataSourceTest, TheWindowGoingAwayStoresTheRow) {
+TEST_P(DataSourceTest, TheWindowGoingAwayStoresTheRow) {
     auto* window2 = new QWidget;
     auto* name = new QLineEdit(window2);
     auto* source2 = new DataSource(window2);
@@ -156,7 +158,7 @@ TEST_F(DataSourceTest, TheWindowGoingAwayStoresTheRow) {
     EXPECT_EQ(stored("description", "103"), "Cyrus");
 }
 
-TEST_F(DataSourceTest, AFailureWhenTheSourceGoesAwayIsHandedOn) {
+TEST_P(DataSourceTest, AFailureWhenTheSourceGoesAwayIsHandedOn) {
     auto db = data.open();
     auto* source2 = new DataSource;
     source2->DatabaseName = data.path();
@@ -170,16 +172,18 @@ TEST_F(DataSourceTest, AFailureWhenTheSourceGoesAwayIsHandedOn) {
     DataSource::on_unload_failure = [&](const std::exception& e) {
         if (auto app = dynamic_cast<const AppError*>(&e)) failure = app->number();
     };
-    server.exec("BEGIN IMMEDIATE");
-    sqlite3_busy_timeout(db->handle(), 50);
+    storetest::OtherWriter other(data.path());
+    ASSERT_TRUE(other.begin());
+    other.exec("UPDATE people SET company = company");
+    db->set_busy_timeout(50);
     delete source2;
-    server.exec("ROLLBACK");
+    other.rollback();
     DataSource::on_unload_failure = nullptr;
     EXPECT_EQ(failure, err::Locked);
     EXPECT_EQ(stored("description", "101"), "Ann");
 }
 
-TEST_F(DataSourceTest, AColumnDroppedElsewhereMovesTheOthersAndTheBoxesFollow) {
+TEST_P(DataSourceTest, AColumnDroppedElsewhereMovesTheOthersAndTheBoxesFollow) {
     // The boxes find their fields by position once per set of columns; another program
     // dropping a column in front of them moves those positions.
     auto* name = new QLineEdit(&window);

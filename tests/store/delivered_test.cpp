@@ -122,7 +122,9 @@ ToolRun newdata(const QStringList& args) {
 
 } // namespace
 
-TEST(DataFileMaker, TheFileAndTheFoldersItMakesAreTheAccountsOwn) {
+STORE_ENGINES(DataFileMaker);
+
+TEST_P(DataFileMaker, TheFileAndTheFoldersItMakesAreTheAccountsOwn) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/demo/data/notavo.mdb";
     ToolRun made = newdata({path, "--product", "100", "--user", "Ann", "101", "0007"});
@@ -137,7 +139,7 @@ TEST(DataFileMaker, TheFileAndTheFoldersItMakesAreTheAccountsOwn) {
     EXPECT_EQ(mode(dir.path() + "/demo"), 0700u);
 }
 
-TEST(DataFileMaker, MakesTheFolderAndTheFileAndNeverOverwrites) {
+TEST_P(DataFileMaker, MakesTheFolderAndTheFileAndNeverOverwrites) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/demo/data/notavo.mdb";
     ToolRun made = newdata({path, "--product", "310", "--user", "Demo Supervisor", "100", "1234",
@@ -162,7 +164,7 @@ TEST(DataFileMaker, MakesTheFolderAndTheFileAndNeverOverwrites) {
     EXPECT_EQ(f.readAll(), before);
 }
 
-TEST(DataFileMaker, BadArgumentsShowTheUsage) {
+TEST_P(DataFileMaker, BadArgumentsShowTheUsage) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/notavo.mdb";
     const QStringList cases[] = {

@@ -6,7 +6,9 @@
 using storetest::DataDir;
 using storetest::RawFile;
 
-TEST(SeedRows, ElevenSchedulesInOrderAndTheFilterRow) {
+STORE_ENGINES(SeedRows);
+
+TEST_P(SeedRows, ElevenSchedulesInOrderAndTheFilterRow) {
     DataDir data;
     auto db = data.open();
     store::SeedOptions options;
@@ -45,7 +47,7 @@ TEST(SeedRows, ElevenSchedulesInOrderAndTheFilterRow) {
     EXPECT_EQ(filter.field("allemails"), QVariant(false));
 }
 
-TEST(SeedRows, TheFirstTimeUserFormsOptions) {
+TEST_P(SeedRows, TheFirstTimeUserFormsOptions) {
     DataDir data;
     auto db = data.open();
     store::SeedOptions options;
@@ -53,12 +55,13 @@ TEST(SeedRows, TheFirstTimeUserFormsOptions) {
     options.write_onhold = false;
     store::write_seed_rows(*db, "100", options);
     RawFile raw(data.path());
-    EXPECT_EQ(raw.column("select distinct pagersend || '/' || ifnull(onhold, 'null') || '/' || "
-                         "ifnull(pollmin, 'null') from SchInterval where Peopleid = '100'"),
+    EXPECT_EQ(raw.column("select distinct pagersend || '/' || coalesce(cast(onhold as text), 'null') || "
+                         "'/' || coalesce(cast(pollmin as text), 'null') from SchInterval "
+                         "where Peopleid = '100'"),
               QStringList({"-1/null/null"}));
 }
 
-TEST(SeedRows, AreWrittenInTheCallersTransaction) {
+TEST_P(SeedRows, AreWrittenInTheCallersTransaction) {
     DataDir data;
     auto db = data.open();
     {
@@ -72,13 +75,12 @@ TEST(SeedRows, AreWrittenInTheCallersTransaction) {
     EXPECT_EQ(db->scalar("select count(*) from peoplefilter").toInt(), 0);
 }
 
-TEST(SeedRows, AreAllOrNothing) {
+TEST_P(SeedRows, AreAllOrNothing) {
     DataDir data;
     auto db = data.open();
     RawFile server(data.path());
     // The filter row, written last, is refused.
-    server.exec("CREATE TRIGGER nofilter BEFORE INSERT ON peoplefilter BEGIN "
-                "SELECT RAISE(ABORT, 'no filters today'); END");
+    server.refuse("nofilter", "INSERT", "peoplefilter");
     EXPECT_NE(storetest::error_number([&] { store::write_seed_rows(*db, "300", {}); }), 0);
     EXPECT_EQ(db->scalar("select count(*) from SchInterval").toInt(), 0);
 }

@@ -9,7 +9,7 @@ using storetest::RawFile;
 
 namespace {
 
-class PagerServicesTest : public ::testing::Test {
+class PagerServicesTest : public storetest::Engines {
   protected:
     PagerServicesTest()
         : data({{"Ann", "101", "1111"}, {"Bob", "102", "2222"}}), server(data.path()) {
@@ -23,7 +23,9 @@ class PagerServicesTest : public ::testing::Test {
 
 } // namespace
 
-TEST_F(PagerServicesTest, ListsEveryServiceInStoredOrder) {
+STORE_ENGINES_FOR(PagerServicesTest);
+
+TEST_P(PagerServicesTest, ListsEveryServiceInStoredOrder) {
     auto db = data.open();
     const auto services = store::pager_services(*db);
     ASSERT_EQ(services.size(), 3u);
@@ -35,7 +37,7 @@ TEST_F(PagerServicesTest, ListsEveryServiceInStoredOrder) {
     EXPECT_EQ(services[2].id, 7);
 }
 
-TEST_F(PagerServicesTest, ABoundListShowsAndStoresTheItemData) {
+TEST_P(PagerServicesTest, ABoundListShowsAndStoresTheItemData) {
     server.exec("UPDATE people SET pagerserviceid = 7 WHERE id = '101'");
     server.exec(
         "UPDATE people SET pagerserviceid = 99 WHERE id = '102'"); // a service since removed

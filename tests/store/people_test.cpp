@@ -33,7 +33,9 @@ int rows_of(RawFile& raw, const QString& id) {
 
 } // namespace
 
-TEST(SystemRow, ReadsTheFirstRowAndStoresOnlyWhatWasSet) {
+STORE_ENGINES(SystemRow);
+
+TEST_P(SystemRow, ReadsTheFirstRowAndStoresOnlyWhatWasSet) {
     DataDir data(300);
     auto db = data.open();
     RawFile raw(data.path());
@@ -63,7 +65,9 @@ TEST(SystemRow, ReadsTheFirstRowAndStoresOnlyWhatWasSet) {
     EXPECT_EQ(error_number([&] { none.store(); }), err::NoCurrentRecord);
 }
 
-TEST(People, IdsAreTextAndSupervisorsCountedBesidesOne) {
+STORE_ENGINES(People);
+
+TEST_P(People, IdsAreTextAndSupervisorsCountedBesidesOne) {
     DataDir data({{"Ann", "012", "1111", true}, {"Bob", "12", "2222", false},
                   {"Cy", "100", "3333", true}});
     auto db = data.open();
@@ -77,7 +81,7 @@ TEST(People, IdsAreTextAndSupervisorsCountedBesidesOne) {
     EXPECT_EQ(store::user_count(*db), 3);
 }
 
-TEST(People, DeleteRemovesTheUsersRowsAloneInOneTransaction) {
+TEST_P(People, DeleteRemovesTheUsersRowsAloneInOneTransaction) {
     DataDir data({{"Ann", "100", "1111", true}, {"Bob", "1005", "2222", false}});
     auto db = data.open();
     RawFile raw(data.path());
@@ -87,17 +91,17 @@ TEST(People, DeleteRemovesTheUsersRowsAloneInOneTransaction) {
     ASSERT_EQ(rows_of(raw, "100"), 1 + 11 + 1 + 3);
 
     // A refused delete of the last table leaves every row in place.
-    raw.exec("CREATE TRIGGER keep BEFORE DELETE ON people BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    raw.refuse("keep", "DELETE", "people");
     EXPECT_NE(error_number([&] { store::delete_user(*db, "100"); }), 0);
     EXPECT_EQ(rows_of(raw, "100"), 16);
-    raw.exec("DROP TRIGGER keep");
+    raw.allow("keep", "people");
 
     store::delete_user(*db, "100");
     EXPECT_EQ(rows_of(raw, "100"), 0);
     EXPECT_EQ(rows_of(raw, "1005"), bobs);
 }
 
-TEST(People, ChangingAnIdMovesItsRowsAndTheSystemReferences) {
+TEST_P(People, ChangingAnIdMovesItsRowsAndTheSystemReferences) {
     DataDir data({{"Ann", "100", "1111", true}, {"Bob", "200", "2222", false}});
     auto db = data.open();
     RawFile raw(data.path());
@@ -114,7 +118,7 @@ TEST(People, ChangingAnIdMovesItsRowsAndTheSystemReferences) {
     EXPECT_EQ(raw.one("SELECT alertidname FROM system"), "101");
 }
 
-TEST(People, CreateUserWritesRowKeypadAndSeedsOrNothing) {
+TEST_P(People, CreateUserWritesRowKeypadAndSeedsOrNothing) {
     DataDir data;
     auto db = data.open();
     RawFile raw(data.path());
@@ -128,8 +132,7 @@ TEST(People, CreateUserWritesRowKeypadAndSeedsOrNothing) {
               "11");
 
     // A failure in the seed rows leaves no user behind, also inside a caller's transaction.
-    raw.exec("CREATE TRIGGER nofilter BEFORE INSERT ON peoplefilter BEGIN "
-             "SELECT RAISE(ABORT, 'refused'); END");
+    raw.refuse("nofilter", "INSERT", "peoplefilter");
     {
         Transaction outer(*db);
         EXPECT_NE(error_number([&] {
@@ -143,7 +146,9 @@ TEST(People, CreateUserWritesRowKeypadAndSeedsOrNothing) {
     EXPECT_NE(error_number([&] { store::create_user(*db, {{"id", "44"}}, {}); }), 0);
 }
 
-TEST(MailSystems, TheBoxesEachTypeEnables) {
+STORE_ENGINES(MailSystems);
+
+TEST_P(MailSystems, TheBoxesEachTypeEnables) {
     DataDir data;
     auto db = data.open();
     const auto rows = store::mail_systems(*db);

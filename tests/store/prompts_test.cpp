@@ -7,7 +7,9 @@ using storetest::RawFile;
 
 namespace {
 
-TEST(Prompts, ReplacesOrAddsEachPromptAndRefusesNothing) {
+STORE_ENGINES(Prompts);
+
+TEST_P(Prompts, ReplacesOrAddsEachPromptAndRefusesNothing) {
     DataDir data;
     auto db = data.open();
     RawFile raw(data.path());
@@ -23,7 +25,7 @@ TEST(Prompts, ReplacesOrAddsEachPromptAndRefusesNothing) {
     EXPECT_FALSE(store::read_prompt(*db, 184).isValid());
 }
 
-TEST(Prompts, PartOfTheCallersTransactionAndBothOrNeither) {
+TEST_P(Prompts, PartOfTheCallersTransactionAndBothOrNeither) {
     DataDir data;
     auto db = data.open();
     RawFile raw(data.path());
@@ -33,8 +35,7 @@ TEST(Prompts, PartOfTheCallersTransactionAndBothOrNeither) {
     } // rolled back
     EXPECT_EQ(raw.one("SELECT text01 FROM msgfiles WHERE id = 181"),
               "Thank you for calling Notavo!  Please leave your message after the tone.");
-    raw.exec("CREATE TRIGGER refuse BEFORE UPDATE ON msgfiles WHEN new.id = 184 "
-             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    raw.refuse("refuse", "UPDATE", "msgfiles", "new.id = 184");
     EXPECT_NE(error_number([&] { store::write_prompts(*db, "Hello", "Bye"); }), 0);
     EXPECT_EQ(raw.one("SELECT text01 FROM msgfiles WHERE id = 181"),
               "Thank you for calling Notavo!  Please leave your message after the tone.");

@@ -30,7 +30,9 @@ void add_contact(const std::shared_ptr<Database>& db, const QString& owner, cons
 
 } // namespace
 
-TEST(RecordsetQueries, AcceptAnySpellingOfTheSelectAndATableAlone) {
+STORE_ENGINES(RecordsetQueries);
+
+TEST_P(RecordsetQueries, AcceptAnySpellingOfTheSelectAndATableAlone) {
     DataDir data(five_users());
     auto db = data.open();
     const char* queries[] = {
@@ -51,7 +53,7 @@ TEST(RecordsetQueries, AcceptAnySpellingOfTheSelectAndATableAlone) {
     }
 }
 
-TEST(RecordsetQueries, ANameWithQuotesIsFoundByAParameter) {
+TEST_P(RecordsetQueries, ANameWithQuotesIsFoundByAParameter) {
     DataDir data({{"O'Brien \"Bud\"", "101", "1"}, {"OBrien Bud", "102", "1"}});
     Recordset rs(data.open(), "select * from people where description = ?", {"O'Brien \"Bud\""});
     EXPECT_EQ(rs.count(), 1);
@@ -59,7 +61,7 @@ TEST(RecordsetQueries, ANameWithQuotesIsFoundByAParameter) {
     EXPECT_EQ(rs.text("id"), "101");
 }
 
-TEST(RecordsetQueries, ASelectionFindsARowDifferingOnlyInCase) {
+TEST_P(RecordsetQueries, ASelectionFindsARowDifferingOnlyInCase) {
     DataDir data({{"Mary Smith", "101", "1"}});
     auto db = data.open();
     for (const char* name : {"MARY SMITH", "mary smith", "mArY sMiTh"}) {
@@ -68,7 +70,7 @@ TEST(RecordsetQueries, ASelectionFindsARowDifferingOnlyInCase) {
     }
 }
 
-TEST(RecordsetQueries, CountIsKnownRightAfterOpening) {
+TEST_P(RecordsetQueries, CountIsKnownRightAfterOpening) {
     DataDir data(five_users());
     Recordset rs(data.open(), "select * from people order by description");
     EXPECT_EQ(rs.count(), 5);
@@ -81,7 +83,7 @@ TEST(RecordsetQueries, CountIsKnownRightAfterOpening) {
     EXPECT_TRUE(none.at_start());
 }
 
-TEST(RecordsetQueries, CountFollowsAddsAndDeletes) {
+TEST_P(RecordsetQueries, CountFollowsAddsAndDeletes) {
     DataDir data(five_users());
     auto db = data.open();
     Recordset rs(db, "people");
@@ -95,7 +97,7 @@ TEST(RecordsetQueries, CountFollowsAddsAndDeletes) {
     EXPECT_EQ(db->scalar("select count(*) from people").toInt(), 5);
 }
 
-TEST(RecordsetQueries, WalkingVisitsEveryRowOnceInOrder) {
+TEST_P(RecordsetQueries, WalkingVisitsEveryRowOnceInOrder) {
     DataDir data(five_users());
     Recordset rs(data.open(), "select * from SchInterval where Peopleid = ? order by schID",
                  {"103"});
@@ -113,7 +115,9 @@ TEST(RecordsetQueries, WalkingVisitsEveryRowOnceInOrder) {
     EXPECT_TRUE(rs.at_end());
 }
 
-TEST(RecordsetFields, ReadAsTheWindowsExpect) {
+STORE_ENGINES(RecordsetFields);
+
+TEST_P(RecordsetFields, ReadAsTheWindowsExpect) {
     DataDir data({{"Ann", "101", "1234", true}});
     auto db = data.open();
     Recordset rs(db, "select * from SchInterval where peopleid = ? and schID = ?", {"101", 0});
@@ -151,7 +155,7 @@ TEST(RecordsetFields, ReadAsTheWindowsExpect) {
         }
 }
 
-TEST(RecordsetFields, ARowAddedWithSomeFieldsReadsNullInTheOthers) {
+TEST_P(RecordsetFields, ARowAddedWithSomeFieldsReadsNullInTheOthers) {
     DataDir data;
     auto db = data.open();
     qint64 id = 0;
@@ -179,7 +183,7 @@ TEST(RecordsetFields, ARowAddedWithSomeFieldsReadsNullInTheOthers) {
     EXPECT_EQ(on_date.count(), 1);
 }
 
-TEST(RecordsetFields, CountersOfNewRowsFollowEachOther) {
+TEST_P(RecordsetFields, CountersOfNewRowsFollowEachOther) {
     DataDir data;
     auto db = data.open();
     Recordset rs(db, "SchOnce");
@@ -195,7 +199,9 @@ TEST(RecordsetFields, CountersOfNewRowsFollowEachOther) {
     EXPECT_EQ(error_number([&] { rs.set("ID", 77); }), 3164); // the file assigns it
 }
 
-TEST(RecordsetErrors, NoCurrentRecordUnknownFieldAndUpdateWithoutEdit) {
+STORE_ENGINES(RecordsetErrors);
+
+TEST_P(RecordsetErrors, NoCurrentRecordUnknownFieldAndUpdateWithoutEdit) {
     DataDir data({{"Ann", "101", "1"}});
     auto db = data.open();
     Recordset empty(db, "select * from people where id = ?", {"nobody"});
@@ -236,7 +242,7 @@ TEST(RecordsetErrors, NoCurrentRecordUnknownFieldAndUpdateWithoutEdit) {
     }
 }
 
-TEST(RecordsetErrors, ADeletedRowHasNoFields) {
+TEST_P(RecordsetErrors, ADeletedRowHasNoFields) {
     DataDir data(five_users());
     Recordset rs(data.open(), "select * from people order by id");
     rs.remove();
@@ -246,7 +252,7 @@ TEST(RecordsetErrors, ADeletedRowHasNoFields) {
     EXPECT_EQ(rs.text("id"), "102");
 }
 
-TEST(RecordsetErrors, OtherQueriesAreReadOnly) {
+TEST_P(RecordsetErrors, OtherQueriesAreReadOnly) {
     DataDir data(five_users());
     Recordset rs(data.open(), "select description, count(*) as n from people group by description");
     EXPECT_TRUE(rs.table().isEmpty());
@@ -257,7 +263,9 @@ TEST(RecordsetErrors, OtherQueriesAreReadOnly) {
     EXPECT_EQ(error_number([&] { rs.remove(); }), err::ReadOnly);
 }
 
-TEST(RecordsetStore, WritesOnlyTheFieldsSetAndKeepsColumnsItDoesNotKnow) {
+STORE_ENGINES(RecordsetStore);
+
+TEST_P(RecordsetStore, WritesOnlyTheFieldsSetAndKeepsColumnsItDoesNotKnow) {
     DataDir data({{"Ann", "101", "1234"}});
     RawFile server(data.path());
     server.exec("ALTER TABLE people ADD COLUMN serverstate TEXT");
@@ -278,12 +286,12 @@ TEST(RecordsetStore, WritesOnlyTheFieldsSetAndKeepsColumnsItDoesNotKnow) {
     EXPECT_EQ(rs.text("serverstate"), "dialing");
 }
 
-TEST(RecordsetStore, AFailedStoreLeavesTheFileAsItWas) {
+TEST_P(RecordsetStore, AFailedStoreLeavesTheFileAsItWas) {
     DataDir data({{"Ann", "101", "1234"}, {"Bob", "102", "2222"}});
     auto db = data.open();
     RawFile raw(data.path());
-    const QString before = raw.one("select group_concat(id || description || password, ',') "
-                                   "from people");
+    const QString before =
+        raw.column("select id || description || password from people order by id").join(",");
     Recordset rs(db, "select * from people where id = ?", {"102"});
     rs.edit();
     rs.set("description", "Robert");
@@ -291,7 +299,7 @@ TEST(RecordsetStore, AFailedStoreLeavesTheFileAsItWas) {
     EXPECT_EQ(error_number([&] { rs.update(); }), err::DuplicateKey);
     EXPECT_TRUE(rs.editing());
     rs.cancel_update();
-    EXPECT_EQ(raw.one("select group_concat(id || description || password, ',') from people"),
+    EXPECT_EQ(raw.column("select id || description || password from people order by id").join(","),
               before);
     EXPECT_EQ(rs.text("description"), "Bob");
 
@@ -301,7 +309,7 @@ TEST(RecordsetStore, AFailedStoreLeavesTheFileAsItWas) {
     EXPECT_EQ(raw.one("select count(*) from people"), "2");
 }
 
-TEST(RecordsetStore, DeletingWhileWalking) {
+TEST_P(RecordsetStore, DeletingWhileWalking) {
     DataDir data;
     auto db = data.open();
     for (int i = 0; i < 10; ++i)
@@ -318,7 +326,7 @@ TEST(RecordsetStore, DeletingWhileWalking) {
 }
 
 // Changing the field the walk is ordered by must not make the walk see a row twice.
-TEST(RecordsetStore, ChangingRowsWhileWalkingAnIndexedOrder) {
+TEST_P(RecordsetStore, ChangingRowsWhileWalkingAnIndexedOrder) {
     DataDir data(five_users());
     auto db = data.open();
     Recordset rs(db, "select * from people order by description");
@@ -332,13 +340,13 @@ TEST(RecordsetStore, ChangingRowsWhileWalkingAnIndexedOrder) {
         db->exec("UPDATE people SET company = ? WHERE id = ?", {"seen", rs.text("id")});
     }
     EXPECT_EQ(seen, QStringList({"101", "102", "103", "104", "105"}));
-    EXPECT_EQ(db->scalar("select count(*) from people where description like 'Z %' and "
-                         "description not like 'Z Z%' and company = 'seen'")
+    EXPECT_EQ(db->scalar("select count(*) from people where substr(description, 1, 2) = 'Z ' "
+                         "and substr(description, 1, 3) <> 'Z Z' and company = 'seen'")
                   .toInt(),
               5);
 }
 
-TEST(RecordsetStore, AddingWhileWalkingTheSameTableEnds) {
+TEST_P(RecordsetStore, AddingWhileWalkingTheSameTableEnds) {
     DataDir data;
     auto db = data.open();
     for (int i = 0; i < 3; ++i)
@@ -358,7 +366,7 @@ TEST(RecordsetStore, AddingWhileWalkingTheSameTableEnds) {
 
 // A row set left on a row must not hold the file's state from that moment: the server's
 // later changes are seen and our own stores still succeed.
-TEST(RecordsetStore, ARowSetLeftOpenDoesNotFreezeTheConnection) {
+TEST_P(RecordsetStore, ARowSetLeftOpenDoesNotFreezeTheConnection) {
     DataDir data(five_users());
     auto db = data.open();
     Recordset held(db, "select * from people order by id");
@@ -389,7 +397,7 @@ TEST(RecordsetStore, ARowSetLeftOpenDoesNotFreezeTheConnection) {
     EXPECT_EQ(walker.text("id"), "102");
 }
 
-TEST(RecordsetStore, ReadingAfterAColumnWasAdded) {
+TEST_P(RecordsetStore, ReadingAfterAColumnWasAdded) {
     DataDir data({{"Ann", "101", "1"}});
     auto db = data.open();
     { Recordset warm(db, "people"); } // the statement is prepared and cached

@@ -96,19 +96,25 @@ const std::vector<TableFields> all_tables = {
 
 } // namespace
 
-TEST(Schema, HasEveryTableWithEveryFieldAndNothingElse) {
+STORE_ENGINES(Schema);
+
+TEST_P(Schema, HasEveryTableWithEveryFieldAndNothingElse) {
     DataDir data;
     auto db = data.open();
     ASSERT_EQ(all_tables.size(), 14u);
     for (const auto& t : all_tables) {
         const auto& columns = db->columns(t.table);
         ASSERT_EQ(columns.size(), t.fields.size()) << t.table;
+        // The server folds names to lower case, as it does every name not quoted; names are
+        // matched without regard to case on both engines.
         for (std::size_t i = 0; i < t.fields.size(); ++i)
-            EXPECT_EQ(columns[i], QString(t.fields[i])) << t.table;
+            EXPECT_EQ(columns[i], data.on_server() ? QString(t.fields[i]).toLower()
+                                                   : QString(t.fields[i]))
+                << t.table;
     }
 }
 
-TEST(Schema, DeclaredTypesGiveTheKindOfEachField) {
+TEST_P(Schema, DeclaredTypesGiveTheKindOfEachField) {
     DataDir data;
     auto db = data.open();
     struct Case {
@@ -138,7 +144,7 @@ TEST(Schema, DeclaredTypesGiveTheKindOfEachField) {
 }
 
 // Each pair names one column; a write through one spelling is read through the other.
-TEST(Schema, OtherSpellingsReachTheSameColumn) {
+TEST_P(Schema, OtherSpellingsReachTheSameColumn) {
     DataDir data({{"Ann", "100", "1234"}});
     auto db = data.open();
     struct Case {
@@ -176,10 +182,12 @@ TEST(Schema, OtherSpellingsReachTheSameColumn) {
     }
 }
 
-TEST(Schema, PersonIdsStayTextWithTheirLeadingZeros) {
+TEST_P(Schema, PersonIdsStayTextWithTheirLeadingZeros) {
     DataDir data({{"Bond", "007", "1234"}});
     RawFile raw(data.path());
-    EXPECT_EQ(raw.one("select typeof(id) || ':' || id from people"), "text:007");
+    EXPECT_EQ(raw.one(data.on_server() ? "select pg_typeof(id)::text || ':' || id from people"
+                                       : "select typeof(id) || ':' || id from people"),
+              "text:007");
     Recordset rs(data.open(), "select * from people where id = ?", {"007"});
     ASSERT_FALSE(rs.at_end());
     EXPECT_EQ(rs.field("id"), QVariant(QString("007")));
@@ -188,7 +196,7 @@ TEST(Schema, PersonIdsStayTextWithTheirLeadingZeros) {
     EXPECT_TRUE(seven.at_end());
 }
 
-TEST(Schema, IdsOfPeopleAreUnique) {
+TEST_P(Schema, IdsOfPeopleAreUnique) {
     DataDir data({{"Ann", "100", "1234"}});
     Recordset rs(data.open(), "people");
     rs.add_new();
@@ -197,7 +205,7 @@ TEST(Schema, IdsOfPeopleAreUnique) {
     EXPECT_EQ(storetest::error_number([&] { rs.update(); }), err::DuplicateKey);
 }
 
-TEST(Schema, TextSelectionsAndOrdersIgnoreCase) {
+TEST_P(Schema, TextSelectionsAndOrdersIgnoreCase) {
     DataDir data({{"bob", "101", "1"}, {"Alice", "102", "1"}, {"CAROL", "103", "1"}});
     auto db = data.open();
     Recordset rs(db, "select * from people order by description");

@@ -18,7 +18,9 @@ void fill(QComboBox& list) {
         list.addItem(QStringLiteral("Entry %1").arg(i), i);
 }
 
-TEST(SystemSource, BindsTheFirstRowByEitherSpelling) {
+STORE_ENGINES(SystemSource);
+
+TEST_P(SystemSource, BindsTheFirstRowByEitherSpelling) {
     DataDir data;
     RawFile raw(data.path());
     raw.exec("INSERT INTO system (productno, defcompany) VALUES (999, 'Second')");
@@ -36,7 +38,7 @@ TEST(SystemSource, BindsTheFirstRowByEitherSpelling) {
     EXPECT_EQ(raw.one("SELECT defcompany FROM system WHERE productno = 999"), "Second");
 }
 
-TEST(SystemSource, NullOrOutsideTheListGivesNoChoiceAndStoresNothing) {
+TEST_P(SystemSource, NullOrOutsideTheListGivesNoChoiceAndStoresNothing) {
     const struct {
         const char* stored;
         int index;
@@ -54,11 +56,11 @@ TEST(SystemSource, NullOrOutsideTheListGivesNoChoiceAndStoresNothing) {
         source.bind_item_data(&list, "defpagerserviceid");
         EXPECT_EQ(list.currentIndex(), c.index) << c.stored;
         source.close();
-        EXPECT_EQ(raw.one("SELECT coalesce(defpagerserviceid, 'NULL') FROM system"), c.stored);
+        EXPECT_EQ(raw.one("SELECT coalesce(cast(defpagerserviceid as text), 'NULL') FROM system"), c.stored);
     }
 }
 
-TEST(SystemSource, AHandlersFieldsAndThePendingEditsAreOneStore) {
+TEST_P(SystemSource, AHandlersFieldsAndThePendingEditsAreOneStore) {
     DataDir data;
     RawFile raw(data.path());
     DataSource source;
@@ -67,19 +69,18 @@ TEST(SystemSource, AHandlersFieldsAndThePendingEditsAreOneStore) {
     source.bind(&phone, "sysphonenumber");
     phone.setText("555-0123");
     // A store that the file refuses writes neither part.
-    raw.exec("CREATE TRIGGER refuse BEFORE UPDATE OF alertidname ON system "
-             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    raw.refuse("refuse", "UPDATE OF alertidname", "system");
     EXPECT_NE(error_number([&] { source.update_record_with({{"alertidname", "100"}}); }), 0);
     EXPECT_EQ(raw.one("SELECT sysphonenumber FROM system"), "555-0100");
     EXPECT_EQ(phone.text(), "555-0100"); // the row as stored
-    raw.exec("DROP TRIGGER refuse");
+    raw.allow("refuse", "system");
     phone.setText("555-0124");
     source.update_record_with({{"alertidname", "100"}});
     EXPECT_EQ(raw.one("SELECT sysphonenumber || '/' || alertidname FROM system"),
               "555-0124/100");
 }
 
-TEST(SystemSource, AFileWithoutTheRowIsNeverGivenOne) {
+TEST_P(SystemSource, AFileWithoutTheRowIsNeverGivenOne) {
     DataDir data;
     RawFile raw(data.path());
     raw.exec("DELETE FROM system");
@@ -92,7 +93,9 @@ TEST(SystemSource, AFileWithoutTheRowIsNeverGivenOne) {
     EXPECT_EQ(raw.one("SELECT count(*) FROM system"), "0");
 }
 
-TEST(DataFileMaker, VoicesInTheirIndexOrderAndNobodyToNotifyWithoutUsers) {
+STORE_ENGINES(DataFileMakerRows);
+
+TEST_P(DataFileMakerRows, VoicesInTheirIndexOrderAndNobodyToNotifyWithoutUsers) {
     DataDir empty;
     RawFile raw(empty.path());
     QStringList names;
