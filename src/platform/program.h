@@ -8,6 +8,9 @@
 namespace program {
 
 void end_program();
+// A step that end_program runs first, whichever way the program ends (its failures are its
+// own to catch).
+void at_end(std::function<void()> step);
 // Whether the end was asked for since the hook was set (only a test's hook ever returns).
 bool ending();
 void set_end_hook(std::function<void()> hook); // the hook records the end (or the program exits)

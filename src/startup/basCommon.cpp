@@ -1,9 +1,12 @@
 #include "startup/basCommon.h"
 #include "platform/error.h"
+#include "platform/program.h"
 #include "platform/speech.h"
 #include "platform/ui.h"
 #include "store/recordset.h"
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QTimer>
 #include <deque>
 
 ErrorInfo error_info(const std::exception& e) {
@@ -20,8 +23,10 @@ struct ErrorRow {
     QString text;
 };
 
-// Rows the data file did not take (the server held it), written with the next row that goes
-// through; the oldest go first when there are too many.
+// Rows the data file did not take (the server held it) and rows logged inside a transaction,
+// which must not join it (a rollback would take them along, a failed commit too): written with
+// the next row that goes through, after the next store that succeeds, and when the program
+// ends. The oldest go first when there are too many.
 std::deque<ErrorRow>& unwritten() {
     static std::deque<ErrorRow> rows;
     // Kept for the data file they belong to only.
@@ -48,6 +53,60 @@ class ShortWait {
     int was_;
 };
 
+// Writes the kept rows, oldest first, waiting at most wait_ms for a lock; stops at the first
+// that the file does not take. Inside a transaction it writes nothing.
+void write_kept_rows(int wait_ms) {
+    auto db = basCommon::app_db;
+    if (!db || db->in_transaction()) return;
+    auto& rows = unwritten();
+    if (rows.empty()) return;
+    ShortWait wait(*db, wait_ms);
+    Recordset rs(db, "Select * From zError");
+    while (!rows.empty()) {
+        const ErrorRow& row = rows.front();
+        rs.add_new();
+        rs.set("errdate", row.when);
+        rs.set("errFunction", row.label);
+        rs.set("ErrErr", row.number);
+        rs.set("errError", row.text);
+        rs.update_or_cancel();
+        rows.pop_front();
+    }
+    rs.close();
+}
+
+bool flush_posted = false;
+
+// After a store that went through, the kept rows follow it once the handler that stored is
+// done (never in the middle of it: it may still read what its write left).
+void after_store(Database& db) {
+    if (flush_posted || &db != basCommon::app_db.get() || unwritten().empty()) return;
+    auto* app = QCoreApplication::instance();
+    if (!app) return;
+    flush_posted = true;
+    QTimer::singleShot(0, app, [] {
+        flush_posted = false;
+        try {
+            write_kept_rows(logger_wait_ms);
+        } catch (...) {
+        }
+    });
+}
+
+void hook_the_store() {
+    static bool hooked = false;
+    if (hooked) return;
+    hooked = true;
+    Database::after_write = after_store;
+    // Rows still kept when the program ends get the stores' own wait.
+    program::at_end([] {
+        try {
+            if (basCommon::app_db) write_kept_rows(basCommon::app_db->busy_timeout());
+        } catch (...) {
+        }
+    });
+}
+
 } // namespace
 
 std::size_t unwritten_error_rows() {
@@ -60,22 +119,11 @@ void log_error(const QString& label, int number, const QString& text) {
     try {
         auto db = basCommon::app_db;
         if (!db) return;
+        hook_the_store();
         auto& rows = unwritten();
         rows.push_back({QDateTime::currentDateTime(), label, number, text});
         if (rows.size() > max_unwritten) rows.pop_front();
-        ShortWait wait(*db, logger_wait_ms);
-        Recordset rs(db, "Select * From zError");
-        while (!rows.empty()) {
-            const ErrorRow& row = rows.front();
-            rs.add_new();
-            rs.set("errdate", row.when);
-            rs.set("errFunction", row.label);
-            rs.set("ErrErr", row.number);
-            rs.set("errError", row.text);
-            rs.update_or_cancel();
-            rows.pop_front();
-        }
-        rs.close();
+        write_kept_rows(logger_wait_ms);
     } catch (...) {
     }
     try {

@@ -40,8 +40,11 @@ QVariant null_to_empty(const QVariant& value);
 // then yields to pending window events. Never fails towards its caller; with no data file
 // open it writes nothing.
 void log_error(const QString& label, int number, const QString& text);
-// The rows log_error keeps in memory because the data file did not take them (another program
-// held it); they are written with the next row that goes through.
+// The rows log_error keeps in memory: the data file did not take them (another program held
+// it), or a transaction was open on it (the row is not the transaction's to keep or drop).
+// They are written with the next row that goes through, once the handler of the next store
+// that succeeds is done (after the transaction's commit or rollback), and when the program
+// ends.
 std::size_t unwritten_error_rows();
 // Some callers pass a fourth value, which is ignored.
 template <class T> void log_error(const QString& label, int number, const QString& text, const T&) {

@@ -313,9 +313,11 @@ void bind_all(store::detail::Statement* stmt, const QVariantList& params) {
 void Database::exec(const QString& sql, const QVariantList& params) {
     StatementLease lease(*this, sql);
     bind_all(lease.get(), params);
-    if (!lease->read_only()) park_cursors();
+    const bool writes = !lease->read_only();
+    if (writes) park_cursors();
     lease->run(sql.simplified().left(80));
     if (is_schema_change(sql)) forget_schema();
+    if (writes) wrote();
 }
 
 void Database::exec_script(const QByteArray& sql) {
@@ -335,12 +337,19 @@ void Database::exec_script(const QByteArray& sql) {
 QVariant Database::scalar(const QString& sql, const QVariantList& params) {
     StatementLease lease(*this, sql);
     bind_all(lease.get(), params);
-    if (!lease->read_only()) park_cursors();
+    const bool writes = !lease->read_only();
+    if (writes) park_cursors();
     const auto step = lease->step();
-    if (step == store::detail::Statement::Step::Row) return lease->raw(0);
     if (step == store::detail::Statement::Step::Failed)
         throw lease->failure(sql.simplified().left(80));
-    return {};
+    QVariant value;
+    if (step == store::detail::Statement::Step::Row) value = lease->raw(0);
+    if (writes) wrote();
+    return value;
+}
+
+void Database::wrote() {
+    if (after_write && !in_transaction()) after_write(*this);
 }
 
 void Database::begin() {
@@ -353,21 +362,21 @@ void Database::begin() {
 }
 
 void Database::commit() {
-    if (pg_) {
+    if (pg_)
         pg_->commit();
-        return;
-    }
-    exec(QStringLiteral("COMMIT"));
+    else
+        exec(QStringLiteral("COMMIT"));
+    wrote();
 }
 
 void Database::rollback() {
     if (!in_transaction()) return;
     park_cursors();
-    if (pg_) {
+    if (pg_)
         pg_->rollback();
-        return;
-    }
-    exec(QStringLiteral("ROLLBACK"));
+    else
+        exec(QStringLiteral("ROLLBACK"));
+    wrote();
 }
 
 bool Database::in_transaction() const {

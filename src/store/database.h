@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -85,6 +86,11 @@ class Database : public std::enable_shared_from_this<Database> {
     void commit();
     void rollback();
     bool in_transaction() const;
+    // Runs after a write that ended outside any transaction (a statement on its own, or the
+    // commit or rollback of the outermost transaction), with the connection that wrote; the
+    // error logger writes the rows it kept then. It must not write on the connection itself:
+    // the writer may still read what its write left (the rows it changed, the id it added).
+    static inline std::function<void(Database&)> after_write;
 
     // The kind of a column of a table, Other for a column the schema does not describe.
     ColumnKind column_kind(const QString& table, const QString& column);
@@ -104,6 +110,8 @@ class Database : public std::enable_shared_from_this<Database> {
 
   private:
     friend class Recordset;
+    // Runs after_write when the write ended outside any transaction.
+    void wrote();
     friend class store::detail::PgConnection;
     explicit Database(const QString& path, sqlite3* db);
     Database(const QString& path, std::unique_ptr<store::detail::PgConnection> pg);

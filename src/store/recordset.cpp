@@ -440,6 +440,7 @@ void Recordset::update() {
             row_.clear();
             throw AppError(err::RecordDeleted, QStringLiteral("Record is deleted."));
         }
+        db_->wrote();
         return;
     }
     QString sql = "INSERT INTO " + table;
@@ -470,6 +471,7 @@ void Recordset::update() {
     if (count_) ++*count_;
     mode_ = Mode::None;
     pending_.clear();
+    db_->wrote();
 }
 
 void Recordset::update_or_cancel() {
@@ -499,6 +501,7 @@ void Recordset::remove() {
     current_deleted_ = true;
     row_.clear();
     if (count_ && *count_ > 0) --*count_;
+    db_->wrote();
 }
 
 void Recordset::close() {

@@ -109,10 +109,14 @@ TEST_F(PagerTest, AFailingHandlerStoreIsLoggedUnderItsLabelAndTold) {
     boxes.expect("The installation could not save this page: ");
     click(p.optn_numericpager);
     EXPECT_TRUE(boxes.done());
-    EXPECT_EQ(install->count("select * from zError where errFunction = "
-                             "'Admin_optn_numericpager_click '"),
-              1);
     EXPECT_TRUE(p.isVisible());
+    // The row is no part of the installation: a Cancel, which the message offers, keeps it.
+    EXPECT_EQ(unwritten_error_rows(), 1u);
+    boxes.expect("Are you sure you wish to cancel?", QMessageBox::Ok);
+    click(p.cancel_button());
+    EXPECT_TRUE(program::ending());
+    EXPECT_EQ(plain().count("people"), 0);
+    EXPECT_EQ(plain().count("zError where errFunction = 'Admin_optn_numericpager_click '"), 1);
 }
 
 TEST_F(PagerTest, NextChecksTheTickedGroupInOrder) {

@@ -1,4 +1,6 @@
 #include "platform/error.h"
+#include "platform/program.h"
+#include "store/recordset.h"
 #include "startup/basCommon.h"
 #include "support/fixture.h"
 #include "support/session.h"
@@ -121,6 +123,69 @@ TEST_F(LoggerTest, UnderALockTheRowWaitsBrieflyAndIsWrittenWithTheNextOne) {
               "first ");
     // The stores' own wait is back as it was.
     EXPECT_EQ(basCommon::app_db->busy_timeout(), 5000);
+}
+
+// Rows kept under a lock longer than the logger's wait reach the file without another row
+// being logged: after the next store that goes through, or when the program ends.
+TEST_F(LoggerTest, RowsKeptUnderALockFollowTheNextGoodStoreOrTheEnd) {
+    enum Then { AStoreSucceeds, ARowSetStoreSucceeds, TheProgramEnds };
+    for (Then then : {AStoreSucceeds, ARowSetStoreSucceeds, TheProgramEnds}) {
+        SCOPED_TRACE(then);
+        TempInstall install;
+        basCommon::app_db = Database::open(install.data_path());
+        program::set_end_hook([] {});
+        HeldLock lock(install.data_path());
+        log_error("under the lock ", 3218, "Could not update; currently locked.");
+        log_error("still under it ", 3218, "Could not update; currently locked.");
+        ASSERT_EQ(unwritten_error_rows(), 2u);
+        lock.release();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(unwritten_error_rows(), 2u); // nothing was stored yet
+        switch (then) {
+        case AStoreSucceeds:
+            basCommon::app_db->exec("update system set sysphonenumber = '555-0100'");
+            break;
+        case ARowSetStoreSucceeds: {
+            Recordset rs(basCommon::app_db, "select * from system");
+            rs.edit();
+            rs.set("sysphonenumber", "555-0101");
+            rs.update();
+            break;
+        }
+        case TheProgramEnds:
+            program::end_program();
+            break;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(unwritten_error_rows(), 0u);
+        EXPECT_EQ(install.count("select * from zError"), 2);
+        EXPECT_EQ(install.scalar("select errFunction from zError order by rowid limit 1").toString(),
+                  "under the lock ");
+        basCommon::app_db.reset();
+    }
+}
+
+// A row logged while a transaction is open is none of the transaction's: it is written once
+// the transaction ends, whether it commits or rolls back.
+TEST_F(LoggerTest, ARowLoggedInsideATransactionIsWrittenAfterItEnds) {
+    for (bool commit : {false, true}) {
+        SCOPED_TRACE(commit);
+        TempInstall install;
+        basCommon::app_db = Database::open(install.data_path());
+        {
+            Transaction tx(*basCommon::app_db);
+            basCommon::app_db->exec("update system set sysphonenumber = '555-0102'");
+            log_error("inside ", 3022, "Duplicate.");
+            EXPECT_EQ(unwritten_error_rows(), 1u);
+            EXPECT_EQ(install.count("select * from zError"), 0);
+            if (commit) tx.commit();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(install.count("select * from zError where errFunction = 'inside '"), 1);
+        EXPECT_EQ(install.count("select * from system where sysphonenumber = '555-0102'"),
+                  commit ? 1 : 0);
+        basCommon::app_db.reset();
+    }
 }
 
 TEST_F(LoggerTest, AStoreWaitingOutALockShowsTheBusyPointerUntilTheLoopRuns) {
