@@ -401,6 +401,24 @@ bool newnumber::number_ok(QLineEdit* box, bool fax) {
     return false;
 }
 
+bool newnumber::whole_day_keeps_untick() const {
+    const struct {
+        Device device;
+        const QCheckBox* option;
+        const QLabel* marker;
+    } rows[] = {{Device::Pager, pageroption, lblpageinterval},
+                {Device::Fax, faxoption, lblfaxinterval},
+                {Device::Phone, phoneoption, lblphoneinterval},
+                {Device::Email, emailoption, lblemailinterval}};
+    for (const auto& r : rows) {
+        if (!r.option->isEnabled() || !r.marker->isHidden() || r.option->isChecked()) continue;
+        for (const Entry& e : entries_)
+            if (e.source == Entry::Source::OneTime && e.whole_day && e.device == r.device)
+                return true;
+    }
+    return false;
+}
+
 void newnumber::okbutton_Click() {
     // One save per OK: the rebuild below yields, and a second press then does nothing.
     if (saving_) return;
@@ -469,7 +487,13 @@ void newnumber::okbutton_Click() {
             }
             tx.commit();
         });
-        if (!stored) trap([&] { ui::tell_not_saved("one-time entry"); });
+        if (!stored)
+            trap([&] { ui::tell_not_saved("one-time entry"); });
+        else if (whole_day_keeps_untick())
+            trap([&] {
+                ui::msg_box("This quarter hour also belongs to a one-time entry for the whole "
+                            "day, which is kept.");
+            });
     }
     trap([&] { datscheduleupdate->close(); });
     trap([&] { load_day_view(date); });

@@ -78,6 +78,8 @@ class newnumber : public QDialog, public FormBase {
     void book_pick(const QString& mode, QLineEdit* box);
     // True when the box's number passes the rules; otherwise the message is shown.
     bool number_ok(QLineEdit* box, bool fax);
+    // A device the user unticked that a one-time entry for the whole day still delivers here.
+    bool whole_day_keeps_untick() const;
 
     std::vector<User::SlotEntry> entries_;
     bool slot_read_ = false;

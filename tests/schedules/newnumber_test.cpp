@@ -282,6 +282,48 @@ TEST_F(NewNumberTest, UnchangedOkStoresAnEqualRowWithANewId) {
                                        .arg(row("ID").toLongLong()));
 }
 
+// A one-time entry for the whole day stays whole: the quarter hour gets its own entry beside
+// it, and an untick that the whole-day entry still delivers is told.
+TEST_F(NewNumberTest, AWholeDayEntryIsKeptAndAnUntickItStillDeliversIsTold) {
+    const char* kept = "This quarter hour also belongs to a one-time entry for the whole day, "
+                       "which is kept.";
+    const struct {
+        const char* name;
+        std::function<void(newnumber&)> change;
+        bool told;
+        int rows_after;
+    } cases[] = {
+        {"fax unticked", [](newnumber& d) { d.faxoption->setChecked(false); }, true, 1},
+        {"fax unticked, pager ticked",
+         [](newnumber& d) {
+             d.faxoption->setChecked(false);
+             d.pageroption->setChecked(true);
+         },
+         true, 2},
+        {"pager added", [](newnumber& d) { d.pageroption->setChecked(true); }, false, 2},
+        {"unchanged", [](newnumber&) {}, false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        install->exec("delete from SchOnce");
+        const qint64 whole = once({{"faxsend", true}, {"faxnumber", "5551234"}, {"Alltimes", true}});
+        open_at(40, [&](newnumber& d) {
+            EXPECT_TRUE(d.faxoption->isChecked());
+            c.change(d);
+            MessageBoxScript boxes;
+            if (c.told) boxes.expect(kept);
+            d.okbutton_Click();
+            EXPECT_TRUE(boxes.done());
+        });
+        EXPECT_FALSE(forms::is_loaded("newnumber"));
+        EXPECT_EQ(install->count("select * from SchOnce where ID = ? and Alltimes <> 0 and "
+                                 "faxsend <> 0",
+                                 {whole}),
+                  1);
+        EXPECT_EQ(once_rows(), c.rows_after);
+    }
+}
+
 TEST_F(NewNumberTest, AnUntickedFaxKeepsItsNumberAndLockedDevicesAreNotWritten) {
     interval(0, {{"callsend", true}, {"callnumber", "x"}}); // locked: never tested
     open_at(40, [&](newnumber& d) {
