@@ -82,48 +82,46 @@ bool covers(const Schedule& s, const Once& o) {
 } // namespace
 
 void keep_one_time_entries(Database& db, Trap& trap, QDate today) {
-    std::unique_ptr<Transaction> tx;
-    trap([&] { tx = std::make_unique<Transaction>(db); });
-    auto shared = db.shared_from_this();
-
-    std::vector<Schedule> schedules;
     trap([&] {
-        Recordset rs(shared,
-                     "select * from SchInterval where Peopleid = ? and active <> 0 order by schID",
-                     {User::cur_user_id});
-        for (; !rs.at_end(); rs.move_next()) schedules.push_back(schedule_of(rs));
-    });
-    std::vector<Once> entries;
-    trap([&] {
-        Recordset rs(shared, "select * from SchOnce where peopleid = ? order by schdate, ID",
-                     {User::cur_user_id});
-        for (; !rs.at_end(); rs.move_next()) entries.push_back(once_of(rs));
-    });
+        // Begun before anything is read: what is read is what the writes change.
+        Transaction tx(db);
+        auto shared = db.shared_from_this();
+        std::vector<Schedule> schedules;
+        {
+            Recordset rs(shared,
+                         "select * from SchInterval where Peopleid = ? and active <> 0 order by "
+                         "schID",
+                         {User::cur_user_id});
+            for (; !rs.at_end(); rs.move_next()) schedules.push_back(schedule_of(rs));
+        }
+        std::vector<Once> entries;
+        {
+            Recordset rs(shared, "select * from SchOnce where peopleid = ? order by schdate, ID",
+                         {User::cur_user_id});
+            for (; !rs.at_end(); rs.move_next()) entries.push_back(once_of(rs));
+        }
 
-    // Each schedule sees the entries as the schedules before it left them.
-    for (const Schedule& s : schedules) {
-        for (Once& o : entries) {
-            if (!covers(s, o)) continue;
-            for (int i = 0; i < 4; ++i) {
-                if (!s.devices[std::size_t(i)] || !o.devices[std::size_t(i)]) continue;
-                if (trap([&] {
-                        db.exec(QString("update SchOnce set %1 = 0 where ID = ?")
-                                    .arg(device_fields[i]),
-                                {o.id});
-                    }))
+        // Each schedule sees the entries as the schedules before it left them.
+        for (const Schedule& s : schedules) {
+            for (Once& o : entries) {
+                if (!covers(s, o)) continue;
+                for (int i = 0; i < 4; ++i) {
+                    if (!s.devices[std::size_t(i)] || !o.devices[std::size_t(i)]) continue;
+                    db.exec(QString("update SchOnce set %1 = 0 where ID = ?").arg(device_fields[i]),
+                            {o.id});
                     o.devices[std::size_t(i)] = false;
+                }
             }
         }
-    }
 
-    std::sort(entries.begin(), entries.end(),
-              [](const Once& a, const Once& b) { return a.id < b.id; });
-    const qint64 today_number = today.toJulianDay();
-    for (const Once& o : entries) {
-        const bool no_device = !o.devices[0] && !o.devices[1] && !o.devices[2] && !o.devices[3];
-        const bool old = o.day && today_number - *o.day > 14;
-        if (no_device || old)
-            trap([&] { db.exec("delete from SchOnce where ID = ?", {o.id}); });
-    }
-    if (tx) trap([&] { tx->commit(); });
+        std::sort(entries.begin(), entries.end(),
+                  [](const Once& a, const Once& b) { return a.id < b.id; });
+        const qint64 today_number = today.toJulianDay();
+        for (const Once& o : entries) {
+            const bool no_device = !o.devices[0] && !o.devices[1] && !o.devices[2] && !o.devices[3];
+            const bool old = o.day && today_number - *o.day > 14;
+            if (no_device || old) db.exec("delete from SchOnce where ID = ?", {o.id});
+        }
+        tx.commit();
+    });
 }

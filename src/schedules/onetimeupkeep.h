@@ -7,7 +7,8 @@
 class Database;
 class Trap;
 
-// All of it is one transaction, so the server never sees half of it; inside it each flag
-// change and each delete is its own statement in the order given, and a failing one is logged
-// through the trap while the rest go on.
+// All of it is one transaction or nothing: the server never sees half of it, and when the
+// transaction cannot begin within the data file's wait (another workstation holds the lock)
+// or a step fails, that is logged through the trap, nothing is changed, and the next close
+// does the upkeep.
 void keep_one_time_entries(Database& db, Trap& trap, QDate today);

@@ -15,7 +15,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace testsupport;
 
@@ -323,6 +325,80 @@ TEST_F(EditorTest, AnAcceptedCloseStoresReconcilesAndRebuilds) {
     EXPECT_EQ(w.dayview->Tasks().count(), 37 + 1);
     for (const auto& e : User::day_slot_entries[40]) EXPECT_NE(e.record_id, covered);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// Another workstation's write lock, held from the start until released.
+class HeldLock {
+  public:
+    explicit HeldLock(const QString& path) {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        held_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~HeldLock() {
+        release();
+        sqlite3_close_v2(db_);
+    }
+    bool held() const { return held_; }
+    void release() {
+        if (held_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        held_ = false;
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+    bool held_ = false;
+};
+
+TEST_F(EditorTest, ACloseUnderALockLeavesTheWholeUpkeepForTheNextClose) {
+    main();
+    interval(0, {{"active", true}, {"pagersend", true}});
+    const qint64 covered = once({{"pagersend", true}, {"faxsend", true}, {"faxnumber", "5551234"}});
+    const qint64 old = once({{"pagersend", false}, {"callsend", true}, {"callnumber", "5559876"},
+                             {"schdate", monday.addDays(-20)}});
+    const auto entries = [&] {
+        return install
+            ->scalar("select group_concat(ID || ':' || pagersend || faxsend || callsend, ' ') "
+                     "from (select * from SchOnce order by ID)")
+            .toString();
+    };
+    const QString before = entries();
+    basCommon::app_db->set_busy_timeout(100);
+
+    // The lock outlasts the wait: the window closes and the entries stay whole.
+    {
+        auto& f = editor();
+        HeldLock lock(install->data_path());
+        ASSERT_TRUE(lock.held());
+        EXPECT_TRUE(close(f));
+        lock.release();
+        EXPECT_EQ(entries(), before);
+    }
+
+    // The lock ends just as the wait gives up: nothing is done piecemeal after it.
+    {
+        static HeldLock* lock = nullptr;
+        auto& f = editor();
+        HeldLock held(install->data_path());
+        ASSERT_TRUE(held.held());
+        lock = &held;
+        sqlite3_busy_handler(
+            basCommon::app_db->handle(),
+            [](void*, int) {
+                if (lock) lock->release();
+                return 0;
+            },
+            nullptr);
+        EXPECT_TRUE(close(f));
+        lock = nullptr;
+        EXPECT_EQ(entries(), before);
+    }
+
+    // The next close does it all.
+    EXPECT_TRUE(close(editor()));
+    EXPECT_EQ(install->count("select * from SchOnce where ID = ?", {old}), 0);
+    EXPECT_EQ(install->scalar("select pagersend || faxsend from SchOnce where ID = ?", {covered})
+                  .toString(),
+              "0-1");
 }
 
 TEST_F(EditorTest, ADeviceSwitchedOffDoesNotHoldTheUser) {
