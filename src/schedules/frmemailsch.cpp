@@ -264,13 +264,20 @@ void frmemailsch::Form_Unload() {
 
 void frmemailsch::closeEvent(QCloseEvent* event) {
     if (!closing_ && loaded_) {
-        closing_ = true;
-        // A store that fails is told as the program's guard tells it; the window closes all
-        // the same, since a data file that refuses writes must not hold the user here.
+        // A store that fails is logged and told, and the window stays with the choice shown;
+        // the next close lets the user out whatever it stores.
+        bool stored = false;
         try {
             Form_Unload();
+            stored = true;
         } catch (const std::exception& e) {
-            report_unhandled(e);
+            const ErrorInfo info = error_info(e);
+            log_error(QStringLiteral("frmemailsch_form_unload "), info.number, info.text);
+            ui::tell_not_saved("download schedule");
+        }
+        if (!closing_store_.may_close(stored)) {
+            event->ignore();
+            return;
         }
     }
     closing_ = true;

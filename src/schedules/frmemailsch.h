@@ -3,6 +3,7 @@
 // not), within which hours, on which weekdays and dates: the user's SchInterval row with
 // schID -1. Times, dates and the date choice are stored at once; the interval and the update
 // choice when the window closes. It checks nothing and has no Cancel: OK is the way out.
+#include "platform/closing.h"
 #include "platform/forms.h"
 #include <QDialog>
 
@@ -91,4 +92,5 @@ class frmemailsch : public QDialog, public FormBase {
     bool loaded_ = false;       // the row is shown: the pickers' changes are the user's
     bool writing_date_ = false; // a picker's write is running
     bool closing_ = false;
+    forms::ClosingStore closing_store_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // What the installation-wide dialogs share: their place by the Administrator Utility, their
 // window kind, and the pictures drawn beside their controls.
+#include "platform/closing.h"
 #include <QPixmap>
 #include <QString>
 #include <functional>
@@ -24,20 +25,8 @@ QGroupBox* blue_frame(const QString& caption, QWidget* parent);
 // be saved..."). Returns whether it stored.
 bool store_or_tell(const QString& label, const QString& what, const std::function<void()>& store);
 
-// A dialog whose OK (or Cancel) stores: it stays open after a failed store so that the user
-// sees what is stored, and lets the user out at the next press even if that store fails too.
-class ClosingStore {
-  public:
-    // Whether the dialog may close after a store that succeeded or not.
-    bool may_close(bool stored) {
-        if (stored || told_) return true;
-        told_ = true;
-        return false;
-    }
-
-  private:
-    bool told_ = false;
-};
+// A dialog whose OK (or Cancel) stores: see forms::ClosingStore.
+using ClosingStore = forms::ClosingStore;
 
 // Pictures beside the switches and frames, drawn in code.
 enum class Picture { Pager, Fax, Phone, Mail, Calendar, VoiceMail, Printer, Person };

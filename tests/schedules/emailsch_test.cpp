@@ -189,26 +189,46 @@ TEST_F(EmailScheduleTest, ABarWriteThatFailsShowsTheStoredTimeAndSaysSo) {
     EXPECT_EQ(f.vscrollendtime->value(), 4);
     EXPECT_EQ(f.txtstarttime->text(), "12:00 AM");
     EXPECT_EQ(f.vscrollstarttime->value(), 99);
-    // The close fails as well, is told, and the window closes all the same.
+    // The close fails as well and is told; the next close lets the user out.
     MessageBoxScript boxes;
-    boxes.expect("3021");
+    boxes.expect("The download schedule could not be saved.")
+        .expect("The download schedule could not be saved.");
+    click(f.SSCommand1);
+    EXPECT_TRUE(forms::loaded<frmemailsch>());
     click(f.SSCommand1);
     EXPECT_FALSE(forms::loaded<frmemailsch>());
 }
 
-TEST_F(EmailScheduleTest, AStoreFailingAtClosingIsToldAndTheWindowCloses) {
-    frmemailsch& f = opened();
-    choose(f.Combo1, "5");
-    install->exec("create trigger refuse before update on SchInterval begin "
-                  "select raise(abort, 'refused'); end");
-    MessageBoxScript boxes;
-    boxes.expect("");
-    click(f.SSCommand1);
-    EXPECT_TRUE(boxes.done());
-    EXPECT_EQ(boxes.shown().at(0).icon, QMessageBox::Critical);
-    EXPECT_FALSE(forms::loaded<frmemailsch>());
-    EXPECT_EQ(logged("unhandled "), 1);
-    EXPECT_NE(stored("pollmin").toInt(), 300);
+TEST_F(EmailScheduleTest, AFailedCloseIsToldKeepsTheChoiceAndTheNextCloseGoesThrough) {
+    const QString not_saved =
+        "The download schedule could not be saved.  Nothing was changed; please try again.";
+    for (const bool fails_again : {false, true}) {
+        SCOPED_TRACE(fails_again ? "fails again" : "stores next time");
+        set_row("pollmin = 60");
+        frmemailsch& f = opened();
+        choose(f.Combo1, "5");
+        install->exec("create trigger refuse before update on SchInterval begin "
+                      "select raise(abort, 'refused'); end");
+        {
+            MessageBoxScript boxes;
+            boxes.expect(not_saved);
+            click(f.SSCommand1);
+            EXPECT_TRUE(boxes.done());
+        }
+        ASSERT_TRUE(forms::loaded<frmemailsch>());
+        EXPECT_EQ(f.Combo1->currentText(), "5");
+        EXPECT_EQ(logged("frmemailsch_form_unload "), fails_again ? 2 : 1);
+        if (!fails_again) install->exec("drop trigger refuse");
+        {
+            MessageBoxScript boxes;
+            if (fails_again) boxes.expect(not_saved);
+            click(f.SSCommand1);
+            EXPECT_TRUE(boxes.done());
+        }
+        EXPECT_FALSE(forms::loaded<frmemailsch>());
+        EXPECT_EQ(stored("pollmin").toInt(), fails_again ? 60 : 300);
+        if (fails_again) install->exec("drop trigger refuse");
+    }
 }
 
 TEST_F(EmailScheduleTest, EscapeClosesAsOkDoes) {
