@@ -550,8 +550,16 @@ class PgStatement final : public Statement {
         PGconn* conn = pg_.live();
         if (!name_.isEmpty() && generation_ == pg_.generation()) pg_.forget_statement(name_);
         name_ = pg_.next_name();
-        Result prepared(PQprepare(conn, name_.constData(), text_.sql.constData(), 0, nullptr));
-        pg_.counted();
+        // A statement the server refuses inside a transaction must not spoil the transaction.
+        Result prepared(pg_.protect_statements()
+                            ? guarded(conn,
+                                      [&] {
+                                          PQsendPrepare(conn, name_.constData(),
+                                                        text_.sql.constData(), 0, nullptr);
+                                      })
+                            : PQprepare(conn, name_.constData(), text_.sql.constData(), 0,
+                                        nullptr));
+        if (!pg_.protect_statements()) pg_.counted();
         if (!succeeded(prepared.r)) {
             PgFailure f = failure_of(prepared.r);
             name_.clear();
@@ -676,11 +684,17 @@ class PgStatement final : public Statement {
     // Inside a transaction a failing statement must not spoil the rest of it (on SQLite the
     // transaction goes on): a savepoint around it, all in one exchange with the server.
     PGresult* run_guarded(PGconn* conn, const std::vector<const char*>& values) {
+        return guarded(conn, [&] {
+            PQsendQueryPrepared(conn, name_.constData(), int(values.size()), values.data(),
+                                nullptr, nullptr, 0);
+        });
+    }
+
+    template <typename Send> PGresult* guarded(PGconn* conn, Send send) {
         PQenterPipelineMode(conn);
         PQsendQueryParams(conn, "SAVEPOINT notavo_statement", 0, nullptr, nullptr, nullptr,
                           nullptr, 0);
-        PQsendQueryPrepared(conn, name_.constData(), int(values.size()), values.data(), nullptr,
-                            nullptr, 0);
+        send();
         PQsendQueryParams(conn, "RELEASE SAVEPOINT notavo_statement", 0, nullptr, nullptr,
                           nullptr, nullptr, 0);
         PQpipelineSync(conn);

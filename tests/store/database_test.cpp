@@ -182,6 +182,26 @@ TEST_P(DatabaseTransactions, RollBackUnlessCommittedAndNestAsSavepoints) {
               QStringList({"B", "D"}));
 }
 
+// As on SQLite, a statement that fails inside a transaction leaves what the transaction wrote
+// before it and lets it go on.
+TEST_P(DatabaseTransactions, AFailedStatementLeavesTheRestOfTheTransaction) {
+    DataDir data({{"Ann", "100", "1234"}});
+    auto db = data.open();
+    {
+        Transaction tx(*db);
+        db->exec("INSERT INTO emailusers (description) VALUES ('A')");
+        EXPECT_EQ(error_number([&] { db->exec("INSERT INTO people (id) VALUES (?)", {"100"}); }),
+                  err::DuplicateKey);
+        EXPECT_EQ(error_number([&] { db->exec("select nosuchcolumn from people"); }),
+                  err::General);
+        db->exec("INSERT INTO emailusers (description) VALUES ('B')");
+        tx.commit();
+    }
+    RawFile raw(data.path());
+    EXPECT_EQ(raw.column("select description from emailusers order by description"),
+              QStringList({"A", "B"}));
+}
+
 TEST_P(DatabaseTransactions, BeginTakesTheWriteLockAtOnce) {
     DataDir data;
     auto db = data.open();

@@ -104,27 +104,10 @@ TEST(DeliveredFile, AFailingUserLeavesNoFile) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
-namespace {
+using storetest::newdata;
+using storetest::ToolRun;
 
-struct ToolRun {
-    int code;
-    QString output;
-};
-
-ToolRun newdata(const QStringList& args) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(NOTAVO_NEWDATA, args);
-    p.waitForFinished(30000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromLocal8Bit(p.readAll())};
-}
-
-} // namespace
-
-STORE_ENGINES(DataFileMaker);
-
-TEST_P(DataFileMaker, TheFileAndTheFoldersItMakesAreTheAccountsOwn) {
+TEST(DataFileMaker, TheFileAndTheFoldersItMakesAreTheAccountsOwn) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/demo/data/notavo.mdb";
     ToolRun made = newdata({path, "--product", "100", "--user", "Ann", "101", "0007"});
@@ -139,7 +122,7 @@ TEST_P(DataFileMaker, TheFileAndTheFoldersItMakesAreTheAccountsOwn) {
     EXPECT_EQ(mode(dir.path() + "/demo"), 0700u);
 }
 
-TEST_P(DataFileMaker, MakesTheFolderAndTheFileAndNeverOverwrites) {
+TEST(DataFileMaker, MakesTheFolderAndTheFileAndNeverOverwrites) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/demo/data/notavo.mdb";
     ToolRun made = newdata({path, "--product", "310", "--user", "Demo Supervisor", "100", "1234",
@@ -164,7 +147,7 @@ TEST_P(DataFileMaker, MakesTheFolderAndTheFileAndNeverOverwrites) {
     EXPECT_EQ(f.readAll(), before);
 }
 
-TEST_P(DataFileMaker, BadArgumentsShowTheUsage) {
+TEST(DataFileMaker, BadArgumentsShowTheUsage) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/notavo.mdb";
     const QStringList cases[] = {

@@ -6,6 +6,7 @@
 #include "store/database.h"
 #include "store/delivered.h"
 #include "support/pgserver.h"
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -246,6 +247,21 @@ class OtherWriter {
     std::shared_ptr<Database> db_;
     std::unique_ptr<RawFile> raw_;
 };
+
+// The data-file maker run as a program: its exit code and what it printed.
+struct ToolRun {
+    int code;
+    QString output;
+};
+
+inline ToolRun newdata(const QStringList& args) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(NOTAVO_NEWDATA, args);
+    p.waitForFinished(30000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromLocal8Bit(p.readAll())};
+}
 
 // Runs f and gives the number of the AppError it threw (0 when it threw none).
 inline int error_number(const std::function<void()>& f, QString* text = nullptr) {
