@@ -1,13 +1,17 @@
 // The access layer against plain prepared SQLite statements on the same connection, over a
 // data file of 10,000 users: a selection by name, and a walk through every row reading five
-// fields. Both read the values into Qt types, as any caller of either would.
+// fields. Both read the values into Qt types, as any caller of either would. The same on a
+// PostgreSQL server (the tests' private one) against plain prepared libpq statements, each
+// case printing its exchanges with the server per action.
 #include "ratio_reporter.h"
 #include "store/database.h"
 #include "store/delivered.h"
 #include "store/recordset.h"
+#include "support/pgserver.h"
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <libpq-fe.h>
 #include <map>
 #include <memory>
 #include <sqlite3.h>
@@ -19,6 +23,19 @@ namespace {
 constexpr int user_count = 10000;
 const char* const five_fields[] = {"id", "description", "password", "supervisor", "emailserviceid"};
 
+void fill(Database* db, std::vector<QString>& names) {
+    Transaction tx(*db);
+    for (int i = 0; i < user_count; ++i) {
+        const QString name = QStringLiteral("Person %1").arg(i, 5, 10, QChar('0'));
+        db->exec("INSERT INTO people (id, description, password, supervisor, tuidescription, "
+                 "company, phone, emailserviceid, polling) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 {QString::number(1000 + i), name, QString::number(1000 + i % 9000), i % 10 == 0,
+                  "7376667", "Example Company", "555-0100", 3, true});
+        names.push_back(name);
+    }
+    tx.commit();
+}
+
 struct Data {
     QTemporaryDir dir;
     std::shared_ptr<Database> db;
@@ -28,22 +45,66 @@ struct Data {
         const QString path = dir.path() + "/notavo.mdb";
         store::create_data_file(path, 100);
         db = Database::open(path);
-        Transaction tx(*db);
-        for (int i = 0; i < user_count; ++i) {
-            const QString name = QStringLiteral("Person %1").arg(i, 5, 10, QChar('0'));
-            db->exec("INSERT INTO people (id, description, password, supervisor, tuidescription, "
-                     "company, phone, emailserviceid, polling) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                     {QString::number(1000 + i), name, QString::number(1000 + i % 9000),
-                      i % 10 == 0, "7376667", "Example Company", "555-0100", 3, true});
-            names.push_back(name);
-        }
-        tx.commit();
+        fill(db.get(), names);
     }
 };
 
 Data& data() {
     static Data d;
     return d;
+}
+
+// The same rows in a database on a private server, with a plain libpq connection beside it.
+struct ServerData {
+    testsupport::PgServer server;
+    std::shared_ptr<Database> db;
+    std::vector<QString> names;
+    PGconn* raw = nullptr;
+
+    ServerData() {
+        const QString conninfo = server.create_database();
+        if (conninfo.isEmpty()) {
+            std::fprintf(stderr, "store_bench: no PostgreSQL server: %s\n",
+                         server.failure().toLocal8Bit().constData());
+            std::exit(1);
+        }
+        store::create_server_database(conninfo, 100);
+        db = Database::open(store::server_path(conninfo));
+        fill(db.get(), names);
+        db->exec("ANALYZE");
+        raw = PQconnectdb(conninfo.toUtf8().constData());
+    }
+    ~ServerData() { PQfinish(raw); }
+};
+
+ServerData& server_data() {
+    static ServerData d;
+    return d;
+}
+
+// Exchanges with the server per action, as a counter of the case.
+class RoundTrips {
+  public:
+    RoundTrips(benchmark::State& state, const Database& db)
+        : state_(state), db_(db), before_(db.round_trips()) {}
+    ~RoundTrips() {
+        if (state_.iterations() > 0)
+            state_.counters["round_trips"] =
+                double(db_.round_trips() - before_) / double(state_.iterations());
+    }
+
+  private:
+    benchmark::State& state_;
+    const Database& db_;
+    qint64 before_;
+};
+
+QVariant text_at(PGresult* r, int row, int column) {
+    return QVariant(QString::fromUtf8(PQgetvalue(r, row, column), PQgetlength(r, row, column)));
+}
+
+QVariant int_at(PGresult* r, int row, int column) {
+    return QVariant(QByteArray(PQgetvalue(r, row, column), PQgetlength(r, row, column)).toInt());
 }
 
 // A name from all over the table, not the same few pages each time.
@@ -125,10 +186,86 @@ void BM_WalkAllRows_Raw(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * user_count);
 }
 
+const QString& server_name_for(std::size_t i) {
+    auto& names = server_data().names;
+    return names[(i * 7919) % names.size()];
+}
+
+void BM_SelectByName_ServerStore(benchmark::State& state) {
+    auto db = server_data().db;
+    RoundTrips trips(state, *db);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        Recordset rs(db, "select * from people where description = ?", {server_name_for(i++)});
+        if (rs.at_end()) state.SkipWithError("no row");
+        for (const char* f : five_fields)
+            benchmark::DoNotOptimize(rs.field(f));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The same rows in the same order as the store's query gives them (table order).
+void BM_SelectByName_ServerRaw(benchmark::State& state) {
+    PGconn* c = server_data().raw;
+    PQclear(PQprepare(c, "by_name", "select * from people where description = $1 order by rowid", 1,
+                      nullptr));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const QByteArray name = server_name_for(i++).toUtf8();
+        const char* values[] = {name.constData()};
+        PGresult* r = PQexecPrepared(c, "by_name", 1, values, nullptr, nullptr, 0);
+        if (PQntuples(r) != 1) state.SkipWithError("no row");
+        for (int column : {0, 1, 2})
+            benchmark::DoNotOptimize(text_at(r, 0, column));
+        benchmark::DoNotOptimize(QVariant(int_at(r, 0, 3).toInt() != 0));
+        benchmark::DoNotOptimize(int_at(r, 0, 18));
+        PQclear(r);
+    }
+    PQclear(PQexec(c, "DEALLOCATE by_name"));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_WalkAllRows_ServerStore(benchmark::State& state) {
+    auto db = server_data().db;
+    RoundTrips trips(state, *db);
+    for (auto _ : state) {
+        Recordset rs(db, "people");
+        int rows = 0;
+        for (; !rs.at_end(); rs.move_next(), ++rows)
+            for (const char* f : five_fields)
+                benchmark::DoNotOptimize(rs.field(f));
+        if (rows != user_count) state.SkipWithError("wrong row count");
+    }
+    state.SetItemsProcessed(state.iterations() * user_count);
+}
+
+void BM_WalkAllRows_ServerRaw(benchmark::State& state) {
+    PGconn* c = server_data().raw;
+    PQclear(PQprepare(c, "walk", "select * from people order by rowid", 0, nullptr));
+    for (auto _ : state) {
+        PGresult* r = PQexecPrepared(c, "walk", 0, nullptr, nullptr, nullptr, 0);
+        const int rows = PQntuples(r);
+        for (int row = 0; row < rows; ++row) {
+            for (int column : {0, 1, 2})
+                benchmark::DoNotOptimize(text_at(r, row, column));
+            benchmark::DoNotOptimize(QVariant(int_at(r, row, 3).toInt() != 0));
+            benchmark::DoNotOptimize(int_at(r, row, 18));
+        }
+        PQclear(r);
+        if (rows != user_count) state.SkipWithError("wrong row count");
+    }
+    PQclear(PQexec(c, "DEALLOCATE walk"));
+    state.SetItemsProcessed(state.iterations() * user_count);
+}
+
 BENCHMARK(BM_SelectByName_Store);
 BENCHMARK(BM_SelectByName_Raw);
 BENCHMARK(BM_WalkAllRows_Store)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkAllRows_Raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectByName_ServerStore);
+BENCHMARK(BM_SelectByName_ServerRaw);
+BENCHMARK(BM_WalkAllRows_ServerStore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkAllRows_ServerRaw)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -136,6 +273,13 @@ int main(int argc, char** argv) {
     benchsupport::RatioReporter reporter(
         "store", "plain sqlite",
         {{"SelectByName", "BM_SelectByName_Store", "BM_SelectByName_Raw"},
-         {"WalkAllRows", "BM_WalkAllRows_Store", "BM_WalkAllRows_Raw"}});
-    return benchsupport::bench_main(argc, argv, reporter, [] { data(); });
+         {"WalkAllRows", "BM_WalkAllRows_Store", "BM_WalkAllRows_Raw"},
+         {"SelectByName on PostgreSQL (against plain libpq)", "BM_SelectByName_ServerStore",
+          "BM_SelectByName_ServerRaw"},
+         {"WalkAllRows on PostgreSQL (against plain libpq)", "BM_WalkAllRows_ServerStore",
+          "BM_WalkAllRows_ServerRaw"}});
+    return benchsupport::bench_main(argc, argv, reporter, [] {
+        data();
+        server_data();
+    });
 }

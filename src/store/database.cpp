@@ -126,8 +126,9 @@ std::shared_ptr<Database> Database::open_server(const QString& path, bool need_t
     std::shared_ptr<Database> db(new Database(path, std::move(connection)));
     db->pg_->attach(db.get());
     if (need_tables && (db->columns("system").empty() || db->columns("people").empty()))
-        throw AppError(err::Unrecognized,
-                       QStringLiteral("Unrecognized database format '%1'.").arg(db->display_name()));
+        throw AppError(
+            err::Unrecognized,
+            QStringLiteral("Unrecognized database format '%1'.").arg(db->display_name()));
     if (need_tables) files[path] = OpenFile{db, 0, 0};
     return db;
 }

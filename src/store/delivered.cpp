@@ -1,14 +1,14 @@
 #include "store/delivered.h"
-#include "store/voices.h"
 #include "platform/error.h"
 #include "store/newuser.h"
 #include "store/query.h"
 #include "store/recordset.h"
 #include "store/statement.h"
-#include <QRegularExpression>
+#include "store/voices.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <sqlite3.h>
 #include <utility>
 
@@ -168,7 +168,8 @@ QStringList schema_tables() {
     static const QRegularExpression table(QStringLiteral(R"(CREATE TABLE (\w+))"));
     QStringList names;
     auto it = table.globalMatch(QString::fromLatin1(schema_sql()));
-    while (it.hasNext()) names << it.next().captured(1);
+    while (it.hasNext())
+        names << it.next().captured(1);
     return names;
 }
 
@@ -203,7 +204,8 @@ void create_server_database(const QString& conninfo, int product_no,
 std::vector<std::pair<QString, int>> copy_data_file(const QString& file, const QString& conninfo,
                                                     QStringList* not_copied) {
     if (is_server_path(file))
-        throw AppError(err::InvalidPath, QStringLiteral("'%1' isn't a valid path.").arg(redacted(file)));
+        throw AppError(err::InvalidPath,
+                       QStringLiteral("'%1' isn't a valid path.").arg(redacted(file)));
     auto from = Database::open(file);
     auto to = Database::open_empty_server(conninfo);
     std::vector<std::pair<QString, int>> copied;
@@ -234,8 +236,9 @@ std::vector<std::pair<QString, int>> copy_data_file(const QString& file, const Q
                     .arg(detail::quote_identifier(table), quoted.join(", "),
                          key.isEmpty() ? QString() : ", " + key, marks.join(", "),
                          key.isEmpty() ? QString() : QStringLiteral(", ?"));
-            StatementLease read(*from, QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
-                                           .arg(quoted.join(", "), detail::quote_identifier(table)));
+            StatementLease read(*from,
+                                QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
+                                    .arg(quoted.join(", "), detail::quote_identifier(table)));
             detail::Statement::Step step;
             while ((step = read->step()) == detail::Statement::Step::Row) {
                 StatementLease write(*to, insert);
@@ -254,9 +257,9 @@ std::vector<std::pair<QString, int>> copy_data_file(const QString& file, const Q
                             .toLongLong();
         if (!counter.isEmpty()) {
             try {
-                top = std::max(top, from->scalar("SELECT seq FROM sqlite_sequence WHERE name = ?",
-                                                 {table})
-                                        .toLongLong());
+                top = std::max(
+                    top, from->scalar("SELECT seq FROM sqlite_sequence WHERE name = ?", {table})
+                             .toLongLong());
             } catch (const AppError&) {
                 // A file without any counter row yet has no sqlite_sequence.
             }

@@ -1,9 +1,9 @@
 #include "store/people.h"
-#include "store/rowinsert.h"
 #include "platform/error.h"
 #include "store/recordset.h"
-#include "store/systemrow.h"
+#include "store/rowinsert.h"
 #include "store/statement.h"
+#include "store/systemrow.h"
 #include <QSet>
 
 namespace store {
@@ -22,7 +22,8 @@ const std::vector<std::pair<QString, QString>>& user_row_tables() {
 bool id_in_use(Database& db, const QString& id, const QString& except_id) {
     // Bound as text, so "012" and "12" are different ids.
     if (except_id.isNull())
-        return db.scalar(QStringLiteral("SELECT count(*) FROM people WHERE id = ?"), {id}).toInt() > 0;
+        return db.scalar(QStringLiteral("SELECT count(*) FROM people WHERE id = ?"), {id}).toInt() >
+               0;
     return db.scalar(QStringLiteral("SELECT count(*) FROM people WHERE id = ? AND id <> ?"),
                      {id, except_id})
                .toInt() > 0;
@@ -37,7 +38,8 @@ QString free_people_id(Database& db, qint64 from) {
         lease->reset();
     }
     qint64 n = from;
-    while (used.contains(QString::number(n))) ++n;
+    while (used.contains(QString::number(n)))
+        ++n;
     return QString::number(n);
 }
 
@@ -141,7 +143,8 @@ void create_user(Database& db, const UserFields& fields, const SeedOptions& seed
         names << field;
         values << value;
     };
-    for (const auto& [field, value] : fields) put(field, value);
+    for (const auto& [field, value] : fields)
+        put(field, value);
     if (!has_keypad) put(QStringLiteral("tuidescription"), conv_name(name));
     Transaction tx(db);
     RowInserter row(db, QStringLiteral("people"), names);

@@ -132,7 +132,8 @@ std::vector<Token> tokenize(const QString& sql) {
         const QChar c = sql[i];
         const qsizetype start = i;
         if (c.isSpace()) {
-            while (i < n && sql[i].isSpace()) ++i;
+            while (i < n && sql[i].isSpace())
+                ++i;
             push(TokenType::Space, start, i);
         } else if (c == '\'') {
             ++i;
@@ -166,19 +167,23 @@ std::vector<Token> tokenize(const QString& sql) {
             }
             out.push_back({TokenType::Quoted, name});
         } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-            while (i < n && sql[i] != '\n') ++i;
+            while (i < n && sql[i] != '\n')
+                ++i;
             push(TokenType::Space, start, i);
         } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
             i += 2;
-            while (i + 1 < n && !(sql[i] == '*' && sql[i + 1] == '/')) ++i;
+            while (i + 1 < n && !(sql[i] == '*' && sql[i + 1] == '/'))
+                ++i;
             i = std::min(n, i + 2);
             push(TokenType::Space, start, i);
         } else if (c == '?') {
             ++i;
-            while (i < n && sql[i].isDigit()) ++i;
+            while (i < n && sql[i].isDigit())
+                ++i;
             push(TokenType::Param, start, i);
         } else if (c.isLetter() || c == '_') {
-            while (i < n && (sql[i].isLetterOrNumber() || sql[i] == '_' || sql[i] == '$')) ++i;
+            while (i < n && (sql[i].isLetterOrNumber() || sql[i] == '_' || sql[i] == '$'))
+                ++i;
             push(TokenType::Word, start, i);
         } else {
             ++i;
@@ -195,7 +200,8 @@ QString quoted(const QString& name) {
 }
 
 bool is_word(const Token& t, const char* word) {
-    return t.type == TokenType::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    return t.type == TokenType::Word &&
+           t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
 bool is_text_type(Oid type) {
@@ -329,15 +335,17 @@ PgText translate(const QString& sql, PgConnection& pg) {
     for (std::size_t k = 1; k < sig.size() && add_order; ++k) {
         const Token& t = tokens[sig[k]];
         if (is_word(t, "from")) {
-            if (before_from && !(k + 1 < sig.size() && (tokens[sig[k + 1]].type == TokenType::Word ||
-                                                         tokens[sig[k + 1]].type == TokenType::Quoted)))
+            if (before_from &&
+                !(k + 1 < sig.size() && (tokens[sig[k + 1]].type == TokenType::Word ||
+                                         tokens[sig[k + 1]].type == TokenType::Quoted)))
                 add_order = false;
             before_from = false;
         } else if (before_from && t.text == "(") {
             add_order = false; // a function of the rows (count, max, ...)
         } else if (is_word(t, "order") || is_word(t, "group") || is_word(t, "limit") ||
                    is_word(t, "union") || is_word(t, "distinct") || is_word(t, "join") ||
-                   is_word(t, "offset") || is_word(t, "having") || (!before_from && t.text == ",")) {
+                   is_word(t, "offset") || is_word(t, "having") ||
+                   (!before_from && t.text == ",")) {
             add_order = false;
         }
     }
@@ -349,7 +357,8 @@ PgText translate(const QString& sql, PgConnection& pg) {
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (t.type != TokenType::Space) {
-            while (s < sig.size() && sig[s] < i) ++s;
+            while (s < sig.size() && sig[s] < i)
+                ++s;
         }
         switch (t.type) {
         case TokenType::Param:
@@ -475,7 +484,8 @@ class PgStatement final : public Statement {
         row_ = -1;
     }
     void clear_bindings() override {
-        for (auto& v : values_) v.clear();
+        for (auto& v : values_)
+            v.clear();
         nulls_.assign(nulls_.size(), true);
     }
     bool read_only() const override { return text_.read_only; }
@@ -551,14 +561,14 @@ class PgStatement final : public Statement {
         if (!name_.isEmpty() && generation_ == pg_.generation()) pg_.forget_statement(name_);
         name_ = pg_.next_name();
         // A statement the server refuses inside a transaction must not spoil the transaction.
-        Result prepared(pg_.protect_statements()
-                            ? guarded(conn,
-                                      [&] {
-                                          PQsendPrepare(conn, name_.constData(),
-                                                        text_.sql.constData(), 0, nullptr);
-                                      })
-                            : PQprepare(conn, name_.constData(), text_.sql.constData(), 0,
-                                        nullptr));
+        Result prepared(
+            pg_.protect_statements()
+                ? guarded(conn,
+                          [&] {
+                              PQsendPrepare(conn, name_.constData(), text_.sql.constData(), 0,
+                                            nullptr);
+                          })
+                : PQprepare(conn, name_.constData(), text_.sql.constData(), 0, nullptr));
         if (!pg_.protect_statements()) pg_.counted();
         if (!succeeded(prepared.r)) {
             PgFailure f = failure_of(prepared.r);
@@ -626,8 +636,8 @@ class PgStatement final : public Statement {
             case PgText::Kind::LastId:
             case PgText::Kind::Changes:
                 // Known here: no exchange with the server.
-                local_value_ = text_.kind == PgText::Kind::LastId ? pg_.last_insert_id()
-                                                                  : pg_.changes();
+                local_value_ =
+                    text_.kind == PgText::Kind::LastId ? pg_.last_insert_id() : pg_.changes();
                 local_ = true;
                 return true;
             default:
@@ -685,18 +695,18 @@ class PgStatement final : public Statement {
     // transaction goes on): a savepoint around it, all in one exchange with the server.
     PGresult* run_guarded(PGconn* conn, const std::vector<const char*>& values) {
         return guarded(conn, [&] {
-            PQsendQueryPrepared(conn, name_.constData(), int(values.size()), values.data(),
-                                nullptr, nullptr, 0);
+            PQsendQueryPrepared(conn, name_.constData(), int(values.size()), values.data(), nullptr,
+                                nullptr, 0);
         });
     }
 
     template <typename Send> PGresult* guarded(PGconn* conn, Send send) {
         PQenterPipelineMode(conn);
-        PQsendQueryParams(conn, "SAVEPOINT notavo_statement", 0, nullptr, nullptr, nullptr,
-                          nullptr, 0);
+        PQsendQueryParams(conn, "SAVEPOINT notavo_statement", 0, nullptr, nullptr, nullptr, nullptr,
+                          0);
         send();
-        PQsendQueryParams(conn, "RELEASE SAVEPOINT notavo_statement", 0, nullptr, nullptr,
-                          nullptr, nullptr, 0);
+        PQsendQueryParams(conn, "RELEASE SAVEPOINT notavo_statement", 0, nullptr, nullptr, nullptr,
+                          nullptr, 0);
         PQpipelineSync(conn);
         pg_.counted();
         // Each query's result is followed by a null, then comes the end of the pipeline.
@@ -721,8 +731,8 @@ class PgStatement final : public Statement {
             if (PQstatus(conn) != CONNECTION_OK) break;
         }
         if (failed && PQstatus(conn) == CONNECTION_OK) {
-            PGresult* undo =
-                PQexec(conn, "ROLLBACK TO SAVEPOINT notavo_statement; RELEASE SAVEPOINT notavo_statement");
+            PGresult* undo = PQexec(
+                conn, "ROLLBACK TO SAVEPOINT notavo_statement; RELEASE SAVEPOINT notavo_statement");
             pg_.counted();
             PQclear(undo);
         }
@@ -868,8 +878,8 @@ AppError PgConnection::error(const PgFailure& f, const QString& what) const {
         return AppError(err_null_key,
                         QStringLiteral("Index or primary key cannot contain a Null value. (%1)")
                             .arg(f.message));
-    if (s == QLatin1String("55P03") || s == QLatin1String("40P01") ||
-        s == QLatin1String("40001") || s == QLatin1String("57014"))
+    if (s == QLatin1String("55P03") || s == QLatin1String("40P01") || s == QLatin1String("40001") ||
+        s == QLatin1String("57014"))
         return AppError(err::Locked, QStringLiteral("Could not update; currently locked."));
     if (s == QLatin1String("42501") || s == QLatin1String("25006"))
         return AppError(err::CouldNotOpen,
@@ -896,8 +906,7 @@ void PgConnection::simple(const char* sql, const QString& what) {
 void PgConnection::begin() {
     PGconn* conn = live();
     apply_lock_timeout();
-    const QByteArray sql =
-        QByteArray("BEGIN; SELECT pg_try_advisory_xact_lock(") + lock_key + ")";
+    const QByteArray sql = QByteArray("BEGIN; SELECT pg_try_advisory_xact_lock(") + lock_key + ")";
     {
         Result r(PQexec(conn, sql.constData()));
         ++round_trips_;
@@ -1010,7 +1019,8 @@ Database::TableInfo PgConnection::read_table(const QString& table) {
         const QString column = QString::fromUtf8(PQgetvalue(r.r, i, 2));
         const bool identity = PQgetvalue(r.r, i, 4)[0] == 't';
         const ColumnKind kind = kind_of_pg_type(QString::fromUtf8(PQgetvalue(r.r, i, 3)), identity);
-        if (int(by_number.size()) <= number) by_number.resize(std::size_t(number) + 1, ColumnKind::Other);
+        if (int(by_number.size()) <= number)
+            by_number.resize(std::size_t(number) + 1, ColumnKind::Other);
         by_number[std::size_t(number)] = kind;
         if (identity && info.key.isEmpty()) info.key = column;
         // The row id that stands for SQLite's own is no column of the table's.

@@ -2,12 +2,12 @@
 // Internals shared by the database and its row sets: how a query text runs, and the columns
 // its statement returns. Not for the windows.
 #include "store/database.h"
+#include <QDateTime>
 #include <QString>
 #include <QStringView>
-#include <QDateTime>
 #include <QVariant>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3_stmt;

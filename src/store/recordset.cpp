@@ -301,7 +301,8 @@ int Recordset::column_index(const char* name) const {
         KnownName* slot = &known_names_[next_known_];
         for (KnownName& known : known_names_)
             if (known.name == name) slot = &known;
-        if (slot == &known_names_[next_known_]) next_known_ = (next_known_ + 1) % known_names_.size();
+        if (slot == &known_names_[next_known_])
+            next_known_ = (next_known_ + 1) % known_names_.size();
         slot->name = name;
         std::strcpy(slot->text, name);
         slot->index = index;

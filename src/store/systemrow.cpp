@@ -47,8 +47,7 @@ void SystemRow::set(const QString& field, const QVariant& value) {
 
 void SystemRow::store() {
     if (pending_.empty()) return;
-    if (!has_row())
-        throw AppError(err::NoCurrentRecord, QStringLiteral("No current record."));
+    if (!has_row()) throw AppError(err::NoCurrentRecord, QStringLiteral("No current record."));
     QString sql = QStringLiteral("UPDATE system SET ");
     QVariantList params;
     bool first = true;
@@ -56,7 +55,8 @@ void SystemRow::store() {
         if (!first) sql += QStringLiteral(", ");
         first = false;
         sql += detail::quote_identifier(names_[std::size_t(i)]) + QStringLiteral(" = ?");
-        params << to_stored(value, db_.column_kind(QStringLiteral("system"), names_[std::size_t(i)]));
+        params << to_stored(value,
+                            db_.column_kind(QStringLiteral("system"), names_[std::size_t(i)]));
     }
     sql += QStringLiteral(" WHERE rowid = ?");
     params << rowid_;

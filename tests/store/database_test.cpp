@@ -192,8 +192,7 @@ TEST_P(DatabaseTransactions, AFailedStatementLeavesTheRestOfTheTransaction) {
         db->exec("INSERT INTO emailusers (description) VALUES ('A')");
         EXPECT_EQ(error_number([&] { db->exec("INSERT INTO people (id) VALUES (?)", {"100"}); }),
                   err::DuplicateKey);
-        EXPECT_EQ(error_number([&] { db->exec("select nosuchcolumn from people"); }),
-                  err::General);
+        EXPECT_EQ(error_number([&] { db->exec("select nosuchcolumn from people"); }), err::General);
         db->exec("INSERT INTO emailusers (description) VALUES ('B')");
         tx.commit();
     }

@@ -55,10 +55,11 @@ TEST_P(SeedRows, TheFirstTimeUserFormsOptions) {
     options.write_onhold = false;
     store::write_seed_rows(*db, "100", options);
     RawFile raw(data.path());
-    EXPECT_EQ(raw.column("select distinct pagersend || '/' || coalesce(cast(onhold as text), 'null') || "
-                         "'/' || coalesce(cast(pollmin as text), 'null') from SchInterval "
-                         "where Peopleid = '100'"),
-              QStringList({"-1/null/null"}));
+    EXPECT_EQ(
+        raw.column("select distinct pagersend || '/' || coalesce(cast(onhold as text), 'null') || "
+                   "'/' || coalesce(cast(pollmin as text), 'null') from SchInterval "
+                   "where Peopleid = '100'"),
+        QStringList({"-1/null/null"}));
 }
 
 TEST_P(SeedRows, AreWrittenInTheCallersTransaction) {

@@ -11,11 +11,11 @@ namespace {
 
 // Puts one row in each table that keeps rows for a user.
 void give_rows(RawFile& raw, const char* id) {
-    const QString sql = QStringLiteral(
-                            "INSERT INTO SchOnce (peopleid) VALUES ('%1');"
-                            "INSERT INTO peoplesubject (peopleid, subject) VALUES ('%1', 'S');"
-                            "INSERT INTO peoplelist (peopleid, listname) VALUES ('%1', 'L');")
-                            .arg(id);
+    const QString sql =
+        QStringLiteral("INSERT INTO SchOnce (peopleid) VALUES ('%1');"
+                       "INSERT INTO peoplesubject (peopleid, subject) VALUES ('%1', 'S');"
+                       "INSERT INTO peoplelist (peopleid, listname) VALUES ('%1', 'L');")
+            .arg(id);
     raw.exec(sql.toUtf8().constData());
 }
 
@@ -68,8 +68,8 @@ TEST_P(SystemRow, ReadsTheFirstRowAndStoresOnlyWhatWasSet) {
 STORE_ENGINES(People);
 
 TEST_P(People, IdsAreTextAndSupervisorsCountedBesidesOne) {
-    DataDir data({{"Ann", "012", "1111", true}, {"Bob", "12", "2222", false},
-                  {"Cy", "100", "3333", true}});
+    DataDir data(
+        {{"Ann", "012", "1111", true}, {"Bob", "12", "2222", false}, {"Cy", "100", "3333", true}});
     auto db = data.open();
     EXPECT_TRUE(store::id_in_use(*db, "012"));
     EXPECT_FALSE(store::id_in_use(*db, "0012"));

@@ -108,8 +108,8 @@ TEST_P(Schema, HasEveryTableWithEveryFieldAndNothingElse) {
         // The server folds names to lower case, as it does every name not quoted; names are
         // matched without regard to case on both engines.
         for (std::size_t i = 0; i < t.fields.size(); ++i)
-            EXPECT_EQ(columns[i], data.on_server() ? QString(t.fields[i]).toLower()
-                                                   : QString(t.fields[i]))
+            EXPECT_EQ(columns[i],
+                      data.on_server() ? QString(t.fields[i]).toLower() : QString(t.fields[i]))
                 << t.table;
     }
 }

@@ -108,9 +108,9 @@ TEST(ServerConnection, ATransactionCutInTheMiddleLeavesNothingAndNothingAfterItI
         ASSERT_TRUE(server.stop());
         ASSERT_TRUE(server.start());
         QString text;
-        EXPECT_EQ(error_number([&] { db->exec("INSERT INTO emailusers VALUES ('SECOND')"); },
-                               &text),
-                  err_connection_lost);
+        EXPECT_EQ(
+            error_number([&] { db->exec("INSERT INTO emailusers VALUES ('SECOND')"); }, &text),
+            err_connection_lost);
         EXPECT_TRUE(text.startsWith(lost_text)) << text.toStdString();
         // The steps after a failure go on in the windows: none of them may write alone.
         EXPECT_EQ(add("THIRD"), err_connection_lost);
@@ -164,8 +164,9 @@ TEST(ServerMaker, CopiesEveryRowOfADataFileWithItsIdsAndCountersGoOn) {
                  "('2026-12-31 23:59:58', 'titlebox_okbutton_click ', 3021, 'It''s \"gone\"')");
         src.exec("UPDATE people SET company = '', fax = NULL, position = 'Caf\u00e9 ;--' "
                  "WHERE id = '100'");
-        src.exec("INSERT INTO SchOnce (peopleid, schdate, starttime, endtime, onhold) VALUES "
-                 "('100', '2027-01-04 00:00:00', '1899-12-30 09:15:00', '1899-12-30 09:30:00', -1)");
+        src.exec(
+            "INSERT INTO SchOnce (peopleid, schdate, starttime, endtime, onhold) VALUES "
+            "('100', '2027-01-04 00:00:00', '1899-12-30 09:15:00', '1899-12-30 09:30:00', -1)");
     }
     const QString conninfo = testsupport::fresh_pg_database();
     ASSERT_FALSE(conninfo.isEmpty());
@@ -179,17 +180,19 @@ TEST(ServerMaker, CopiesEveryRowOfADataFileWithItsIdsAndCountersGoOn) {
     auto from = file.open();
     auto to = Database::open(store::server_path(conninfo));
     int tables = 0;
-    for (const QString& table : QStringList{"people", "system", "SchInterval", "SchOnce",
-                                            "peoplefilter", "peoplesubject", "peoplelist",
-                                            "emailservice", "pagerservice", "emailusers",
-                                            "msgfiles", "voicetype", "zError", "logsend"}) {
+    for (const QString& table :
+         QStringList{"people", "system", "SchInterval", "SchOnce", "peoplefilter", "peoplesubject",
+                     "peoplelist", "emailservice", "pagerservice", "emailusers", "msgfiles",
+                     "voicetype", "zError", "logsend"}) {
         ++tables;
         QString key = "rowid";
         for (const QString& c : to->columns(table))
             if (to->column_kind(table, c) == ColumnKind::Counter) key = c;
         const QByteArray ids = QString("select %1 from %2 order by %1").arg(key, table).toUtf8();
-        const QByteArray rowids = QString("select rowid from %1 order by rowid").arg(table).toUtf8();
-        EXPECT_EQ(dst.column(ids.constData()), src.column(rowids.constData())) << table.toStdString();
+        const QByteArray rowids =
+            QString("select rowid from %1 order by rowid").arg(table).toUtf8();
+        EXPECT_EQ(dst.column(ids.constData()), src.column(rowids.constData()))
+            << table.toStdString();
         for (const QString& column : from->columns(table)) {
             const QString cell = "coalesce(cast(" + column + " as text), '<null>')";
             const QByteArray a =

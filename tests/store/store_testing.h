@@ -53,14 +53,14 @@ inline std::string engine_name(const ::testing::TestParamInfo<Engine>& info) {
 }
 
 // Runs a fixture derived from Engines on both engines.
-#define STORE_ENGINES_FOR(Fixture)                                                            \
-    INSTANTIATE_TEST_SUITE_P(Engines, Fixture,                                                \
-                             ::testing::Values(storetest::Engine::Sqlite,                     \
-                                               storetest::Engine::Postgres),                  \
-                             storetest::engine_name)
+#define STORE_ENGINES_FOR(Fixture)                                                                 \
+    INSTANTIATE_TEST_SUITE_P(                                                                      \
+        Engines, Fixture,                                                                          \
+        ::testing::Values(storetest::Engine::Sqlite, storetest::Engine::Postgres),                 \
+        storetest::engine_name)
 // A suite of tests on both engines.
-#define STORE_ENGINES(Suite)                                                                  \
-    class Suite : public storetest::Engines {};                                               \
+#define STORE_ENGINES(Suite)                                                                       \
+    class Suite : public storetest::Engines {};                                                    \
     STORE_ENGINES_FOR(Suite)
 
 // A plain connection beside the store's: SQLite's own to a file, libpq's to a server path.
@@ -163,8 +163,10 @@ class RawFile {
         }
         std::vector<QByteArray> values;
         std::vector<const char*> pointers;
-        for (const QVariant& p : params) values.push_back(p.toString().toUtf8());
-        for (const QByteArray& v : values) pointers.push_back(v.constData());
+        for (const QVariant& p : params)
+            values.push_back(p.toString().toUtf8());
+        for (const QByteArray& v : values)
+            pointers.push_back(v.constData());
         PGresult* r = PQexecParams(pg_, text.constData(), int(pointers.size()), nullptr,
                                    pointers.data(), nullptr, nullptr, 0);
         QStringList out;

@@ -46,7 +46,8 @@ TEST_P(SystemSource, NullOrOutsideTheListGivesNoChoiceAndStoresNothing) {
     for (const auto& c : cases) {
         DataDir data;
         RawFile raw(data.path());
-        raw.exec(QStringLiteral("UPDATE system SET defpagerserviceid = %1").arg(c.stored)
+        raw.exec(QStringLiteral("UPDATE system SET defpagerserviceid = %1")
+                     .arg(c.stored)
                      .toUtf8()
                      .constData());
         DataSource source;
@@ -56,7 +57,8 @@ TEST_P(SystemSource, NullOrOutsideTheListGivesNoChoiceAndStoresNothing) {
         source.bind_item_data(&list, "defpagerserviceid");
         EXPECT_EQ(list.currentIndex(), c.index) << c.stored;
         source.close();
-        EXPECT_EQ(raw.one("SELECT coalesce(cast(defpagerserviceid as text), 'NULL') FROM system"), c.stored);
+        EXPECT_EQ(raw.one("SELECT coalesce(cast(defpagerserviceid as text), 'NULL') FROM system"),
+                  c.stored);
     }
 }
 
@@ -76,8 +78,7 @@ TEST_P(SystemSource, AHandlersFieldsAndThePendingEditsAreOneStore) {
     raw.allow("refuse", "system");
     phone.setText("555-0124");
     source.update_record_with({{"alertidname", "100"}});
-    EXPECT_EQ(raw.one("SELECT sysphonenumber || '/' || alertidname FROM system"),
-              "555-0124/100");
+    EXPECT_EQ(raw.one("SELECT sysphonenumber || '/' || alertidname FROM system"), "555-0124/100");
 }
 
 TEST_P(SystemSource, AFileWithoutTheRowIsNeverGivenOne) {
