@@ -167,3 +167,88 @@ TEST_F(ServerStartupTest, AServerThatCannotBeReachedIsNamedOnceAndTheProgramEnds
     EXPECT_TRUE(store::is_server_path(User::data_path));
     EXPECT_EQ(User::first_install, 0);
 }
+// On the private server: the start-up opens the installation's database, reads it as it reads
+// a file, and tells a database that does not open once.
+class OnServerStartupTest : public SessionTest {
+  protected:
+    titlebox& box() { return forms::form<titlebox>(); }
+};
+
+TEST_F(OnServerStartupTest, OpensTheServerDatabaseAndNeverLooksForTheFile) {
+    TempInstall install(300, one_user, true, Engine::PostgreSQL);
+    // A data file where the start-up would look: it is never opened.
+    store::create_data_file(install.folder() + "/notavo.mdb", 500, {});
+    auto& b = box(); // the strict hooks fail on any message box or modal form
+    EXPECT_EQ(User::data_path, install.data_path());
+    ASSERT_TRUE(basCommon::app_db);
+    EXPECT_EQ(basCommon::app_db->path(), install.data_path());
+    EXPECT_EQ(User::product_no, 300);
+    EXPECT_EQ(User::edition, "dornet");
+    EXPECT_EQ(b.Label7->text(), "Dornet");
+    EXPECT_EQ(User::first_install, 0);
+    EXPECT_EQ(greeting::prompts_folder(), install.folder() + "/prompts");
+    EXPECT_EQ(install_setting("Support", "Mailbox"), "support@example.org");
+}
+
+TEST_F(OnServerStartupTest, ADatabaseWithoutTheProgramsTablesIsNamedAndNothingIsCreated) {
+    TempInstall install(100, {}, false, Engine::PostgreSQL);
+    const QString database = PgServer::shared().last_database();
+    expect_refused({"'" + database + "' is not a Notavo! database."}, {});
+    EXPECT_EQ(PgServer::shared().scalar(
+                  database, "select count(*) from pg_tables where schemaname = 'public'"),
+              "0");
+}
+
+TEST_F(OnServerStartupTest, ARefusedLoginNamesServerAndDatabaseNeverThePassword) {
+    PgServer& server = PgServer::shared();
+    TempInstall install(100, one_user, true, Engine::PostgreSQL);
+    const QString database = server.last_database();
+    ASSERT_EQ(server.exec(database, "create role clerk_" + database +
+                                        " login password 'right-one'; grant all on all tables "
+                                        "in schema public to clerk_" +
+                                        database),
+              "");
+    QFile pass(install.folder() + "/pgpass");
+    ASSERT_TRUE(pass.open(QIODevice::WriteOnly));
+    pass.write(QStringLiteral("*:*:*:clerk_%1:wrong-one\n").arg(database).toUtf8());
+    pass.close();
+    pass.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    // The installation's settings name the clerk's role and its password file.
+    QFile ini(install.folder() + "/notavo-install.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(QStringLiteral("[Database]\nEngine=postgresql\nConnection=%1\nPassFile=pgpass\n")
+                  .arg(server.conninfo(database, "clerk_" + database))
+                  .toUtf8());
+    ini.close();
+    expect_refused({database, server.socket_dir(), "could not be opened"},
+                   {"wrong-one", "right-one"});
+
+    // With the right password in the file the same settings open the database.
+    forms::unload_all();
+    program::set_end_hook([] {});
+    ASSERT_TRUE(pass.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    pass.write(QStringLiteral("*:*:*:clerk_%1:right-one\n").arg(database).toUtf8());
+    pass.close();
+    box();
+    EXPECT_FALSE(program::ending());
+    ASSERT_TRUE(basCommon::app_db);
+    EXPECT_EQ(User::first_install, 0);
+}
+
+TEST_F(OnServerStartupTest, ADeliveredDatabaseWithoutUsersStartsTheEditionsFirstRun) {
+    {
+        TempInstall install(500, {}, true, Engine::PostgreSQL);
+        EXPECT_EQ(box().username->text(), "GUEST");
+        EXPECT_EQ(User::first_install, 1);
+    }
+    forms::unload_all();
+    User::first_install = 0;
+    TempInstall install(300, {}, true, Engine::PostgreSQL);
+    MessageBoxScript boxes;
+    boxes.expect("Your Notavo! Dornet install has no administrator!");
+    ModalScript modals;
+    modals.expect("admin");
+    box();
+    EXPECT_TRUE(modals.done());
+    EXPECT_EQ(User::first_install, 1);
+}

@@ -2,9 +2,9 @@
 #include "platform/wave.h"
 #include "startup/User.h"
 #include "store/database.h"
+#include "store/recordset.h"
 #include "support/pgserver.h"
 #include <QFile>
-#include <QProcess>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -13,22 +13,6 @@ namespace testsupport {
 namespace {
 
 Engine engine_in_use = Engine::SQLite;
-
-// Fills a fresh server database as an installation does: notavo-newdata --postgres.
-void make_server_data(const QString& conninfo, int product_no,
-                      const std::vector<store::NewUser>& users) {
-    QStringList args{"--postgres", conninfo, "--product", QString::number(product_no)};
-    for (const store::NewUser& u : users) {
-        args << "--user" << u.name << u.id << u.pin;
-        if (u.supervisor) args << "--supervisor";
-    }
-    QProcess maker;
-    maker.setProcessChannelMode(QProcess::MergedChannels);
-    maker.start(NOTAVO_NEWDATA, args);
-    if (!maker.waitForFinished(60000) || maker.exitStatus() != QProcess::NormalExit ||
-        maker.exitCode() != 0)
-        ADD_FAILURE() << "notavo-newdata --postgres failed: " << maker.readAll().toStdString();
-}
 
 } // namespace
 
@@ -65,7 +49,8 @@ TempInstall::TempInstall(int product_no, std::vector<store::NewUser> users, bool
     } else {
         conninfo_ = PgServer::shared().create_database();
         data_path_ = store::server_path(conninfo_);
-        if (with_data && !conninfo_.isEmpty()) make_server_data(conninfo_, product_no, users);
+        if (with_data && !conninfo_.isEmpty())
+            store::create_server_database(conninfo_, product_no, users);
         append_install_settings("[Database]\nEngine=postgresql\nConnection=" + conninfo_ + "\n");
         // Tests that set User::data_path themselves find the prompts and the installation
         // settings as the start-up would have pointed them.
@@ -109,6 +94,33 @@ void TempInstall::exec(const QString& sql, const QVariantList& params) const {
 
 int TempInstall::count(const QString& sql, const QVariantList& params) const {
     return scalar("select count(*) from (" + sql + ") as counted", params).toInt();
+}
+
+void TempInstall::refuse_changes(const QString& when, const QString& table) const {
+    const QString name = QStringLiteral("refuse_%1_%2").arg(when, table);
+    if (engine_ == Engine::SQLite) {
+        exec(QStringLiteral("create trigger %1 before %2 on %3 begin select raise(abort, "
+                            "'refused'); end")
+                 .arg(name, when, table));
+        return;
+    }
+    const QString error = PgServer::shared().exec(
+        store::server_database(data_path_),
+        QStringLiteral("create function %1() returns trigger language plpgsql as $$ begin raise "
+                       "exception 'refused'; end $$; create trigger %1 before %2 on %3 for each "
+                       "row execute function %1()")
+            .arg(name, when, table));
+    if (!error.isEmpty()) ADD_FAILURE() << "refuse_changes: " << error.toStdString();
+}
+
+QStringList TempInstall::column(const QString& sql, const QVariantList& params) const {
+    QStringList values;
+    Recordset rs(data_path(), sql, params);
+    for (; !rs.at_end(); rs.move_next()) {
+        const QVariant v = rs.field_at(0);
+        values << (v.isValid() ? v.toString() : QStringLiteral("<null>"));
+    }
+    return values;
 }
 
 } // namespace testsupport

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,25 @@ class EngineScope {
 inline const std::vector<Engine> both_engines{Engine::SQLite, Engine::PostgreSQL};
 std::string engine_name(const ::testing::TestParamInfo<Engine>& info);
 
+// A fixture run once on each engine: the engine is set before the fixture's own SetUp makes
+// its installation. Use as TEST_P(OnBothEngines<Fixture>-alias, Name) with
+// INSTANTIATE_TEST_SUITE_P(BothEngines, alias, ::testing::ValuesIn(both_engines), engine_name).
+template <class Fixture>
+class OnBothEngines : public Fixture, public ::testing::WithParamInterface<Engine> {
+  protected:
+    void SetUp() override {
+        scope_.emplace(GetParam());
+        Fixture::SetUp();
+    }
+    void TearDown() override {
+        Fixture::TearDown();
+        scope_.reset();
+    }
+
+  private:
+    std::optional<EngineScope> scope_;
+};
+
 class TempInstall {
   public:
     // with_data false: the folders alone, no data file (on a server: a database without
@@ -68,6 +88,11 @@ class TempInstall {
     QVariant scalar(const QString& sql, const QVariantList& params = {}) const;
     void exec(const QString& sql, const QVariantList& params = {}) const;
     int count(const QString& sql, const QVariantList& params = {}) const;
+    // Makes the data refuse every change of one kind ("insert", "update", "delete") to a
+    // table, with a trigger on either engine.
+    void refuse_changes(const QString& when, const QString& table) const;
+    // The first column of every row a query selects, as text ("<null>" for Null).
+    QStringList column(const QString& sql, const QVariantList& params = {}) const;
 
   private:
     QTemporaryDir dir_;

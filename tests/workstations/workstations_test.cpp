@@ -12,7 +12,6 @@
 #include "startup/basCommon.h"
 #include "startup/forms_setup.h"
 #include "startup/titlebox.h"
-#include "store/recordset.h"
 #include "support/fixture.h"
 #include "support/hooks.h"
 #include "support/pgserver.h"
@@ -26,7 +25,9 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
@@ -79,7 +80,8 @@ class Workstation {
         while (!line.startsWith(reply_mark)) {
             while (!process_.canReadLine()) {
                 if (process_.state() != QProcess::Running || waited.elapsed() > reply_wait_ms) {
-                    r.result = "no answer: " + QString::fromUtf8(process_.readAllStandardError());
+                    r.result = "no answer: " + log_ + QString::fromUtf8(process_.readAll()) +
+                               QString::fromUtf8(process_.readAllStandardError());
                     return r;
                 }
                 process_.waitForReadyRead(200);
@@ -151,10 +153,8 @@ class Workstations : public ::testing::TestWithParam<Engine> {
 // The number of rows each message text has in the queue, for texts with this prefix.
 std::map<QString, int> queued_texts(const TempInstall& install, const QString& prefix) {
     std::map<QString, int> seen;
-    Recordset rs(install.data_path(), "select msgtosend from logsend where msgtosend like ?",
-                 {prefix + "%"});
-    for (; !rs.at_end(); rs.move_next())
-        ++seen[rs.field("msgtosend").toString()];
+    for (const QString& text : install.column("select msgtosend from logsend"))
+        if (text.startsWith(prefix)) ++seen[text];
     return seen;
 }
 
@@ -204,12 +204,62 @@ TEST_P(Workstations, TwoComposersAndASupportRequestQueueEveryRowOnce) {
                       1)
                 << i;
     }
-    EXPECT_EQ(rows("select * from logsend where msgtosend like 'DESCRIPTION : sam-%'"), sends);
+    EXPECT_EQ(int(queued_texts(*install, "DESCRIPTION : sam-").size()), sends);
     EXPECT_EQ(rows("select * from logsend"), 3 * sends);
     EXPECT_EQ(rows("select * from zError"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothEngines, Workstations, ::testing::Values(Engine::SQLite), engine_name);
+INSTANTIATE_TEST_SUITE_P(BothEngines, Workstations, ::testing::ValuesIn(both_engines), engine_name);
+
+// The server stopped in the middle of a session: the workstation is told, nothing it did then
+// is claimed or half-stored, and the next action reconnects and goes on.
+TEST(WorkstationOnServer, TheServerStoppedMidSessionIsToldAndTheNextActionReconnects) {
+    PgServer server; // stopped and started by this test alone
+    ASSERT_TRUE(server.running()) << server.failure().toStdString();
+    const QString conninfo = server.create_database();
+    ASSERT_FALSE(conninfo.isEmpty());
+    TempInstall install(100, users, false, Engine::SQLite);
+    {
+        QProcess maker;
+        maker.start(NOTAVO_NEWDATA,
+                    {"--postgres", conninfo, "--product", "100", "--user", "Pat Smith", "101",
+                     "1111", "--supervisor", "--user", "Sam Ray", "103", "3333"});
+        ASSERT_TRUE(maker.waitForFinished(60000));
+        ASSERT_EQ(maker.exitCode(), 0) << maker.readAll().toStdString();
+    }
+    install.append_install_settings("[Database]\nEngine=postgresql\nConnection=" + conninfo + "\n");
+    const QString database = server.last_database();
+    server.exec(database, "update system set sysgofax = -1; update people set faxsendenable = "
+                          "-1, fax = '555-0100', phone = '555-0199'");
+
+    Workstation pat(install.folder());
+    Reply r = pat.run({"login", "Pat Smith", "1111"});
+    ASSERT_TRUE(r.ok) << show(r);
+    r = pat.run({"compose", "Sam Ray", "before-", "1"});
+    ASSERT_TRUE(r.ok) << show(r);
+
+    ASSERT_TRUE(server.stop());
+    r = pat.run({"compose", "Sam Ray", "during-", "1"});
+    EXPECT_FALSE(r.ok) << show(r);
+    ASSERT_FALSE(r.boxes.isEmpty()) << show(r);
+    EXPECT_TRUE(r.boxes.join('\n').contains("The connection to the database server was lost."))
+        << show(r);
+    EXPECT_FALSE(r.boxes.join('\n').contains("Your message has been sent!")) << show(r);
+
+    ASSERT_TRUE(server.start()) << server.failure().toStdString();
+    r = pat.run({"compose", "Sam Ray", "after-", "1"});
+    EXPECT_TRUE(r.ok) << show(r);
+    EXPECT_EQ(r.result, "1") << show(r);
+    r = pat.run({"edit-title", "103", "Back again"});
+    EXPECT_TRUE(r.ok) << show(r);
+    pat.quit();
+
+    EXPECT_EQ(server.scalar(database, "select string_agg(msgtosend, ',' order by msgtosend) "
+                                      "from logsend"),
+              "after-0,before-0");
+    EXPECT_EQ(server.scalar(database, "select position from people where id = '103'"),
+              "Back again");
+}
 
 // The workstation itself, run by the tests above in a process of its own.
 namespace {
@@ -247,6 +297,8 @@ bool show_user(admin& w, const QString& id) {
 int compose(const QString& recipient, const QString& prefix, int count, QStringList& boxes) {
     int sent = 0;
     for (int i = 0; i < count; ++i) {
+        // A window left by a failure that escaped it is not reused.
+        if (forms::loaded<unimsg>()) forms::unload(unimsg::form_name());
         unimsg& w = forms::form<unimsg>();
         w.show();
         const int index = w.combopeople->findText(recipient);
@@ -286,6 +338,38 @@ int support_requests(const QString& prefix, int count, QStringList& boxes) {
 
 } // namespace
 
+// One command of the workstation; false when it gave no answer.
+bool serve(const QStringList& cmd, const std::function<void(bool, const QString&)>& reply,
+           QStringList& boxes) {
+    const QString& what = cmd.value(0);
+    if (what == "login") {
+        auto& box = forms::form<titlebox>();
+        box.username->setText(cmd.value(1));
+        box.password->setText(cmd.value(2));
+        click(box.okbutton);
+        reply(!forms::loaded<titlebox>() && !User::cur_user_id.isEmpty(), User::data_path);
+    } else if (what == "edit-title") {
+        admin& w = open_admin();
+        const bool shown = show_user(w, cmd.value(1));
+        w.usertitle->setText(cmd.value(2));
+        const bool stored = shown && w.commit_row("workstation ");
+        reply(stored, w.usertitle->text());
+    } else if (what == "show-title") {
+        admin& w = open_admin();
+        const bool shown = show_user(w, cmd.value(1));
+        reply(shown, w.usertitle->text());
+    } else if (what == "compose") {
+        const int sent = compose(cmd.value(1), cmd.value(2), cmd.value(3).toInt(), boxes);
+        reply(sent == cmd.value(3).toInt(), QString::number(sent));
+    } else if (what == "support") {
+        const int sent = support_requests(cmd.value(1), cmd.value(2).toInt(), boxes);
+        reply(sent == cmd.value(2).toInt(), QString::number(sent));
+    } else {
+        reply(false, "unknown command " + what);
+    }
+    return true;
+}
+
 TEST(Workstation, DISABLED_Serve) {
     forms::unload_all();
     User::reset_all();
@@ -314,33 +398,20 @@ TEST(Workstation, DISABLED_Serve) {
     std::string line;
     while (std::getline(std::cin, line)) {
         const QStringList cmd = QString::fromStdString(line).split('\t');
-        const QString& what = cmd.value(0);
-        if (what == "quit") break;
-        if (what == "login") {
-            auto& box = forms::form<titlebox>();
-            box.username->setText(cmd.value(1));
-            box.password->setText(cmd.value(2));
-            click(box.okbutton);
-            reply(!forms::loaded<titlebox>() && !User::cur_user_id.isEmpty(), User::data_path);
-        } else if (what == "edit-title") {
-            admin& w = open_admin();
-            const bool shown = show_user(w, cmd.value(1));
-            w.usertitle->setText(cmd.value(2));
-            const bool stored = shown && w.commit_row("workstation ");
-            reply(stored, w.usertitle->text());
-        } else if (what == "show-title") {
-            admin& w = open_admin();
-            const bool shown = show_user(w, cmd.value(1));
-            reply(shown, w.usertitle->text());
-        } else if (what == "compose") {
-            const int sent = compose(cmd.value(1), cmd.value(2), cmd.value(3).toInt(), boxes);
-            reply(sent == cmd.value(3).toInt(), QString::number(sent));
-        } else if (what == "support") {
-            const int sent = support_requests(cmd.value(1), cmd.value(2).toInt(), boxes);
-            reply(sent == cmd.value(2).toInt(), QString::number(sent));
-        } else {
-            reply(false, "unknown command " + what);
-        }
+        if (cmd.value(0) == "quit") break;
+        // Each command runs as a handler of a window event does, so that a failure escaping it
+        // meets the program's failure guard (logged and shown) as a user's action would.
+        bool handled = false, answered = false;
+        QTimer::singleShot(0, qApp, [&] {
+            struct Done {
+                bool& flag;
+                ~Done() { flag = true; }
+            } done{handled};
+            answered = serve(cmd, reply, boxes);
+        });
+        while (!handled)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (!answered) reply(false, "the command ended in a failure");
     }
     forms::unload_all();
     basCommon::app_db.reset();
