@@ -122,7 +122,12 @@ TEST_F(AdminTest, TheNewUsersChecksInOrder) {
     EXPECT_EQ(install->count("select * from people"), 2);
 }
 
-TEST_F(AdminTest, ACommittedUserWithItsMailSystemSeedsAndGreeting) {
+// The main paths, on the SQLite file and on the PostgreSQL server alike.
+using AdminOnBothEngines = testsupport::OnBothEngines<AdminTest>;
+INSTANTIATE_TEST_SUITE_P(BothEngines, AdminOnBothEngines, ::testing::ValuesIn(testsupport::both_engines),
+                         testsupport::engine_name);
+
+TEST_P(AdminOnBothEngines, ACommittedUserWithItsMailSystemSeedsAndGreeting) {
     install_with(two);
     install->exec("update system set sysgoschmin = 25, defvoicetypeid = 4, defcompany = 'Acme', "
                   "defpassword = '0042'");
@@ -316,7 +321,7 @@ TEST_F(AdminTest, TheLastSupervisorIsKeptByTheDeleteItself) {
     }
 }
 
-TEST_F(AdminTest, DeleteEmptiesTheUsersTablesByStoredIdOnly) {
+TEST_P(AdminOnBothEngines, DeleteEmptiesTheUsersTablesByStoredIdOnly) {
     install_with({{"Pat Smith", "101", "1234", true}, {"Lee Jones", "102", "4321", false},
                   {"Ann Other", "103", "1111", false}});
     for (const char* id : {"102", "103"}) {
@@ -337,7 +342,7 @@ TEST_F(AdminTest, DeleteEmptiesTheUsersTablesByStoredIdOnly) {
     EXPECT_EQ(entries(w), (QStringList{"ANN OTHER", "PAT SMITH"}));
 
     // A delete the file refuses rolls back, and is told.
-    install->exec("create trigger keep before delete on people begin select raise(abort, 'no'); end");
+    install->refuse_changes("delete", "people");
     w.userlist->setCurrentRow(0);
     boxes.expect("Are you sure you want to delete this user?");
     boxes.expect("could not be deleted");
@@ -346,7 +351,7 @@ TEST_F(AdminTest, DeleteEmptiesTheUsersTablesByStoredIdOnly) {
     EXPECT_EQ(rows_of("103"), others);
 }
 
-TEST_F(AdminTest, TheIdEditorAndAStoredIdChange) {
+TEST_P(AdminOnBothEngines, TheIdEditorAndAStoredIdChange) {
     install_with(two);
     install->exec("update system set alertidname = '102'");
     admin& w = open();

@@ -132,7 +132,12 @@ TEST_F(Composer, TicksAndPicturesFollowThePermissions) {
     EXPECT_TRUE(w.isVisible());
 }
 
-TEST_F(Composer, ThreeChannelsQueueAPageAFaxAndAnEmailInThatOrder) {
+// The main paths, on the SQLite file and on the PostgreSQL server alike.
+using ComposerOnBothEngines = testsupport::OnBothEngines<Composer>;
+INSTANTIATE_TEST_SUITE_P(BothEngines, ComposerOnBothEngines, ::testing::ValuesIn(testsupport::both_engines),
+                         testsupport::engine_name);
+
+TEST_P(ComposerOnBothEngines, ThreeChannelsQueueAPageAFaxAndAnEmailInThatOrder) {
     unimsg& w = opened();
     pick(w, "Pat Smith");
     EXPECT_EQ(w.pager_view(), unimsg::PagerView::Alphanumeric);
@@ -145,11 +150,8 @@ TEST_F(Composer, ThreeChannelsQueueAPageAFaxAndAnEmailInThatOrder) {
         tick->setChecked(true);
     send(w, "Your message has been sent!");
     EXPECT_FALSE(forms::is_loaded("unimsg"));
-    EXPECT_EQ(install
-                  ->scalar("select group_concat(logtype, ',') from (select logtype from "
-                           "logsend order by rowid)")
-                  .toString(),
-              "100,200,300");
+    EXPECT_EQ(install->column("select logtype from logsend order by rowid"),
+              QStringList({"100", "200", "300"}));
     EXPECT_EQ(queued("pagertype", 100), "2");
     EXPECT_EQ(queued("pagernumber", 100), "PAT1");
     EXPECT_EQ(queued("pagerserviceid", 100), "1");

@@ -102,7 +102,12 @@ class EndToEndTest : public InstallTest {
 
 } // namespace
 
-TEST_F(EndToEndTest, BothRoadsEndAtTheFirstLogin) {
+// The main paths, on the SQLite file and on the PostgreSQL server alike.
+using EndToEndOnBothEngines = testsupport::OnBothEngines<EndToEndTest>;
+INSTANTIATE_TEST_SUITE_P(BothEngines, EndToEndOnBothEngines, ::testing::ValuesIn(testsupport::both_engines),
+                         testsupport::engine_name);
+
+TEST_P(EndToEndOnBothEngines, BothRoadsEndAtTheFirstLogin) {
     for (bool dial_up : {true, false}) {
         SCOPED_TRACE(dial_up ? "dial-up" : "24-hour");
         run_installation(dial_up);

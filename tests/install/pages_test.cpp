@@ -138,7 +138,12 @@ TEST_F(PagesTest, CancelAnsweredCancelKeepsThePageAndItsEntries) {
     }
 }
 
-TEST_F(PagesTest, CancelEndsTheProgramAndLeavesNothingOfTheInstallation) {
+// The main paths, on the SQLite file and on the PostgreSQL server alike.
+using PagesOnBothEngines = testsupport::OnBothEngines<PagesTest>;
+INSTANTIATE_TEST_SUITE_P(BothEngines, PagesOnBothEngines, ::testing::ValuesIn(testsupport::both_engines),
+                         testsupport::engine_name);
+
+TEST_P(PagesOnBothEngines, CancelEndsTheProgramAndLeavesNothingOfTheInstallation) {
     for (const PageCase& c : pages) {
         SCOPED_TRACE(c.name);
         InstallPage& p = open(c);

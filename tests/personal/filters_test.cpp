@@ -259,7 +259,12 @@ TEST_F(FiltersTest, ChoosingSubjectsOnAnAllEmailsOriginatorOpensAddSubjectAndCan
 // ---------------------------------------------------------------------------------------------
 // Add Subject
 
-TEST_F(FiltersTest, SubjectsAppendInUpperCaseAndReadBackAsTwo) {
+// The main paths, on the SQLite file and on the PostgreSQL server alike.
+using FiltersOnBothEngines = testsupport::OnBothEngines<FiltersTest>;
+INSTANTIATE_TEST_SUITE_P(BothEngines, FiltersOnBothEngines, ::testing::ValuesIn(testsupport::both_engines),
+                         testsupport::engine_name);
+
+TEST_P(FiltersOnBothEngines, SubjectsAppendInUpperCaseAndReadBackAsTwo) {
     add_filter("Boss", QVariant(), -1);
     setup& main = opened();
     select(main, "BOSS");

@@ -258,7 +258,12 @@ TEST_F(NewNumberTest, AllOptionsDisabledWritesNothing) {
     EXPECT_FALSE(forms::is_loaded("newnumber"));
 }
 
-TEST_F(NewNumberTest, UnchangedOkStoresAnEqualRowWithANewId) {
+// The main paths, on the SQLite file and on the PostgreSQL server alike.
+using NewNumberOnBothEngines = testsupport::OnBothEngines<NewNumberTest>;
+INSTANTIATE_TEST_SUITE_P(BothEngines, NewNumberOnBothEngines, ::testing::ValuesIn(testsupport::both_engines),
+                         testsupport::engine_name);
+
+TEST_P(NewNumberOnBothEngines, UnchangedOkStoresAnEqualRowWithANewId) {
     const qint64 id = once({{"faxsend", true}, {"faxnumber", "5551234"}, {"callsend", true},
                             {"callnumber", "15551234"}});
     open_at(40, [&](newnumber& d) { d.okbutton_Click(); });

@@ -72,7 +72,12 @@ TEST_F(LoginTest, EmptyBoxesAreRefusedAndNotCounted) {
     EXPECT_TRUE(forms::loaded<titlebox>());
 }
 
-TEST_F(LoginTest, GoodLoginOpensTheMainWindow) {
+// The main paths, on the SQLite file and on the PostgreSQL server alike.
+using LoginOnBothEngines = testsupport::OnBothEngines<LoginTest>;
+INSTANTIATE_TEST_SUITE_P(BothEngines, LoginOnBothEngines, ::testing::ValuesIn(testsupport::both_engines),
+                         testsupport::engine_name);
+
+TEST_P(LoginOnBothEngines, GoodLoginOpensTheMainWindow) {
     TempInstall install(100, users);
     workstation_seen_wizard();
     login("lee JONES", "5678");
