@@ -13,7 +13,22 @@ void ScheduleDates::enable_range(bool on) const {
         w->setEnabled(on);
 }
 
+namespace {
+
+// A write of the date range is under way (one at a time, on the one interface thread): the
+// controls that its failure puts back to the stored row do not store again.
+bool writing_ = false;
+
+struct Writing {
+    Writing() { writing_ = true; }
+    ~Writing() { writing_ = false; }
+};
+
+} // namespace
+
 void ScheduleDates::choose_all(const QString& label) const {
+    if (writing_) return;
+    const Writing writing;
     Trap trap(label);
     const bool stored = write_field(trap, *source, "alldates", true);
     trap([&] { enable_range(false); });
@@ -21,6 +36,8 @@ void ScheduleDates::choose_all(const QString& label) const {
 }
 
 void ScheduleDates::choose_specific(const QString& label) const {
+    if (writing_) return;
+    const Writing writing;
     Trap trap(label);
     const bool stored = write_field(trap, *source, "alldates", false);
     trap([&] {
@@ -31,6 +48,8 @@ void ScheduleDates::choose_specific(const QString& label) const {
 
 void ScheduleDates::write_date(QDateEdit* picker, const QString& field,
                                const QString& label) const {
+    if (writing_) return;
+    const Writing writing;
     Trap trap(label);
     if (!write_field(trap, *source, field, picker->date())) show_stored("date");
 }

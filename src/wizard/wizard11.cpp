@@ -68,6 +68,10 @@ void wizard11::Form_Load() {
             Combo2->addItem(name);
         Combo2->setCurrentIndex(-1);
     });
+    show_row(trap);
+}
+
+void wizard11::show_row(Trap& trap) {
     trap([&] {
         const QVariant voice = speedpitch->recordset().field("voicetypeid");
         if (voice.isValid() && voice.toInt() >= 0 && voice.toInt() < Combo2->count())
@@ -89,7 +93,14 @@ void wizard11::Form_Load() {
 
 void wizard11::store(const QString& field, const QVariant& value, const QString& label) {
     Trap trap(label);
-    if (!write_field(trap, *speedpitch, field, value)) ui::tell_not_saved("voice setting");
+    if (write_field(trap, *speedpitch, field, value)) return;
+    {
+        // Back to what is stored, without storing it again.
+        const QSignalBlocker quiet_voice(Combo2), quiet_pitch(HScroll1), quiet_speed(speedbar);
+        Trap showing = Trap::silent();
+        show_row(showing);
+    }
+    ui::tell_not_saved("voice setting");
 }
 
 void wizard11::Combo2_Click() {

@@ -3,6 +3,7 @@
 // spoken test of them.
 #include "wizard/wizardpage.h"
 
+class Trap;
 class DataSource;
 class QComboBox;
 class QScrollBar;
@@ -33,5 +34,8 @@ class wizard11 : public WizardPage {
 
   private:
     // Stores a field of the user's row at once; a failure is logged under the label and told.
+    // A failure also puts the list and bars back to the stored values.
     void store(const QString& field, const QVariant& value, const QString& label);
+    // The row's voice, pitch and speed in the list, the bars and their numbers.
+    void show_row(Trap& trap);
 };

@@ -82,6 +82,32 @@ TEST_F(ScheduleTest, DateOptionStoredAtEveryChoiceAndTheRangeChecked) {
     }
 }
 
+// A date the file refuses is told once, and the picker goes back to the stored date without
+// a second store.
+TEST_F(ScheduleTest, AFailedDateStoreRevertsWithoutWritingAgain) {
+    set_row("alldates = 0, startdate = ?, enddate = ?",
+            {QDateTime(QDate(1996, 12, 1), QTime(0, 0)), QDateTime(QDate(1999, 1, 31), QTime(0, 0))});
+    auto& p = shown<wizard7>();
+    refuse("update", "SchInterval");
+    {
+        MessageBoxScript boxes;
+        boxes.expect("The date could not be saved.");
+        p.fromdatecombo->setDate(QDate(1997, 3, 3));
+        EXPECT_TRUE(boxes.done());
+    }
+    EXPECT_EQ(p.fromdatecombo->date(), QDate(1996, 12, 1));
+    EXPECT_EQ(logged("wizard7_fromdatecombo_change "), 1);
+    {
+        MessageBoxScript boxes;
+        boxes.expect("The date choice could not be saved.");
+        p.SSOption1->setChecked(true);
+        EXPECT_TRUE(boxes.done());
+    }
+    EXPECT_TRUE(p.SSOption2->isChecked());
+    EXPECT_EQ(logged("wizard7_fromdatecombo_change "), 1);
+    EXPECT_EQ(logged("wizard7_todatecombo_change "), 0);
+}
+
 TEST_F(ScheduleTest, TimeBarsOpenOnTheQuarterHourAndStoreEachMove) {
     struct Case {
         QString stored;

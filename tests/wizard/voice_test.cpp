@@ -80,6 +80,32 @@ TEST_F(VoiceTest, AStoredValueOutsideItsBarIsShownBesideIt) {
     EXPECT_EQ(p.speedvalue->text(), "8");
 }
 
+TEST_F(VoiceTest, AFailedStoreShowsTheStoredValuesAgain) {
+    auto& p = shown<wizard11>();
+    refuse("update", "people");
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"voice", [&] { p.Combo2->setCurrentIndex(9); }},
+        {"pitch", [&] { p.HScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd); }},
+        {"speed", [&] { p.speedbar->triggerAction(QAbstractSlider::SliderPageStepSub); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageBoxScript boxes;
+        boxes.expect("The voice setting could not be saved.");
+        c.change();
+        EXPECT_TRUE(boxes.done());
+        EXPECT_EQ(p.Combo2->currentText(), "Biff");
+        EXPECT_EQ(p.HScroll1->value(), 150);
+        EXPECT_EQ(p.Label15->text(), "150");
+        EXPECT_EQ(p.speedbar->value(), 120);
+        EXPECT_EQ(p.speedvalue->text(), "120");
+    }
+    EXPECT_EQ(person("voicetypeid").toInt(), 4);
+}
+
 TEST_F(VoiceTest, TheTestSpeaksTheFixedSentenceAtVolume14) {
     install->exec("update people set voicevolume = 3 where id = ?", {user_id});
     auto& p = shown<wizard11>();
