@@ -4,6 +4,7 @@
 #include "platform/events.h"
 #include "platform/help.h"
 #include "platform/named.h"
+#include "platform/nameorder.h"
 #include "platform/toolbar.h"
 #include "platform/ui.h"
 #include "startup/User.h"
@@ -161,7 +162,8 @@ admin::admin() {
     Frame1 = named(new QGroupBox("Users", body), "Frame1");
     ui::place_twips(Frame1, 120, 480, 2550, 4590);
     userlist = named(new QListWidget(Frame1), "userlist");
-    userlist->setSortingEnabled(true);
+    // Kept in name order by the fill (Qt's own sorting compares code points).
+    userlist->setSortingEnabled(false);
     userlist->setUniformItemSizes(true);
     ui::place_twips(userlist, 120, 300, 2310, 4170);
 
@@ -537,14 +539,23 @@ void admin::fill_list(const std::vector<store::PersonName>& rows) {
     Toolbar1->button(16)->setVisible(count != 1);
     Toolbar1->button(18)->setVisible(count != 1);
     Toolbar1->button(2)->setEnabled(count != 1);
-    userlist->setUpdatesEnabled(false);
+    struct Entry {
+        QString name, id;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(rows.size());
     for (const store::PersonName& row : rows) {
         if (!row.description) {
             log_error("AdminCreateList ", 94, "Invalid use of Null");
             continue;
         }
-        auto* item = new QListWidgetItem(row.description->toUpper());
-        item->setData(Qt::UserRole, row.id);
+        entries.push_back({row.description->toUpper(), row.id});
+    }
+    text::sort_by_name(entries, [](const Entry& e) { return e.name; });
+    userlist->setUpdatesEnabled(false);
+    for (const Entry& entry : entries) {
+        auto* item = new QListWidgetItem(entry.name);
+        item->setData(Qt::UserRole, entry.id);
         userlist->addItem(item);
     }
     userlist->setUpdatesEnabled(true);

@@ -5,6 +5,7 @@
 #include "platform/closing.h"
 #include "platform/events.h"
 #include "platform/named.h"
+#include "platform/nameorder.h"
 #include "platform/textfold.h"
 #include "platform/ui.h"
 #include "schedules/devicepictures.h"
@@ -198,11 +199,15 @@ void unimsg::Form_Load() {
 
         QStringList subjects;
         Recordset rs(User::data_path,
-                     "select subject from peoplesubject where peopleid = ? order by subject",
+                     "select subject from peoplesubject where peopleid = ? order by rowid",
                      {User::cur_user_id});
         for (; !rs.at_end(); rs.move_next())
             subjects << rs.text("subject");
-        Combosubjects->addItems(subjects);
+        QStringList sorted;
+        sorted.reserve(subjects.size());
+        for (qsizetype at : text::name_order(subjects))
+            sorted << subjects[at];
+        Combosubjects->addItems(sorted);
         Combosubjects->setCurrentIndex(-1);
         Combosubjects->setEditText(QString());
 

@@ -2,6 +2,7 @@
 #include "personal/setup.h"
 #include "platform/closing.h"
 #include "platform/named.h"
+#include "platform/nameorder.h"
 #include "platform/textfold.h"
 #include "platform/ui.h"
 #include "startup/User.h"
@@ -89,7 +90,7 @@ void AddOriginatorDialog::Timer1_Timer() {
     ui::WaitCursor wait;
     // A row whose text cannot be read is left out; a walk ends at its first failing move.
     auto walk = [&](const QString& query, const QVariantList& params,
-                    const std::function<QString(const Recordset&)>& entry) {
+                    const std::function<void(const Recordset&)>& take) {
         if (!trap([&] {
                 listdata->DatabaseName = User::data_path;
                 listdata->RecordSource = query;
@@ -100,18 +101,27 @@ void AddOriginatorDialog::Timer1_Timer() {
         for (;;) {
             bool more = false;
             if (!trap([&] { more = !listdata->recordset().at_end(); }) || !more) return;
-            trap([&] { emailcombo->addItem(entry(listdata->recordset()).toUpper()); });
+            trap([&] { take(listdata->recordset()); });
             if (!trap([&] { listdata->recordset().move_next(); })) return;
         }
     };
     walk("select * from emailusers", {},
-         [](const Recordset& rs) { return rs.text("description"); });
+         [&](const Recordset& rs) { emailcombo->addItem(rs.text("description").toUpper()); });
+    // The address book's entries in the order of their names, whatever each one shows.
+    struct Entry {
+        QString name, shown;
+    };
+    std::vector<Entry> book;
     const bool pop3 = User::mail_system_name == "POP3";
-    walk("select * from peoplelist where peopleid = ? order by listname", {User::cur_user_id},
-         [pop3](const Recordset& rs) {
+    walk("select * from peoplelist where peopleid = ? order by rowid", {User::cur_user_id},
+         [&](const Recordset& rs) {
+             const QString name = rs.text("listname");
              const QString address = rs.text("emailaddress");
-             return pop3 && !address.isEmpty() ? address : rs.text("listname");
+             book.push_back({name, (pop3 && !address.isEmpty() ? address : name).toUpper()});
          });
+    text::sort_by_name(book, [](const Entry& e) { return e.name; });
+    for (const Entry& entry : book)
+        trap([&] { emailcombo->addItem(entry.shown); });
     trap([&] { emailcombo->addItem(store::any_originator); });
     trap([&] {
         emailcombo->setFocus();

@@ -369,7 +369,8 @@ void setup::build_communications_tab() {
 void setup::build_address_book_tab() {
     SSFrame7 = named(new QGroupBox(usertab), "SSFrame7");
     List1 = named(new QListWidget(SSFrame7), "List1");
-    List1->setSortingEnabled(true);
+    // Kept in name order by its fill and adds (Qt's own sorting compares code points).
+    List1->setSortingEnabled(false);
     List1->setAccessibleName("Address book entries");
     SSCommand1 = named(fixed_size(new QPushButton("&Add", SSFrame7), 855, 375), "SSCommand1");
     SSCommand3 = named(fixed_size(new QPushButton("&Delete", SSFrame7), 855, 375), "SSCommand3");

@@ -9,6 +9,7 @@
 #include "platform/events.h"
 #include "platform/forms.h"
 #include "platform/named.h"
+#include "platform/nameorder.h"
 #include "platform/ui.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
@@ -135,18 +136,13 @@ void setup::tmraddressbook_Timer() {
 void setup::fill_address_list() {
     const auto quiet = hold(quiet_book_);
     List1->clear();
-    // One sort after the fill rather than one per item.
-    List1->setSortingEnabled(false);
-    const auto sorted = qScopeGuard([this] {
-        List1->sortItems();
-        List1->setSortingEnabled(true);
-    });
     const auto entries = store::book_entries(*Database::open(User::data_path), User::cur_user_id);
     QStringList names;
     names.reserve(qsizetype(entries.size()));
     for (const auto& entry : entries)
         names << entry.name.toUpper();
-    // Added in one go; the row ids join them before the view is told of the order.
+    // Added in one go, in the entries' name order; the row ids join them before the view is
+    // told of the order.
     List1->addItems(names);
     const QSignalBlocker quiet_model(List1->model());
     for (int i = 0; i < List1->count(); ++i)
@@ -481,7 +477,7 @@ void setup::address_entry_added(qint64 rowid, const QString& name) {
     trap([&] {
         auto* item = new QListWidgetItem(name.toUpper());
         item->setData(RowIdRole, rowid);
-        List1->addItem(item);
+        text::insert_by_name(List1, item);
     });
     trap([&] { select_entry(rowid); });
     SSFrame8->setEnabled(true);

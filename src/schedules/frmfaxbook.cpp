@@ -1,6 +1,7 @@
 #include "schedules/frmfaxbook.h"
 #include "platform/help.h"
 #include "platform/named.h"
+#include "platform/nameorder.h"
 #include "platform/ui.h"
 #include "schedules/devicepictures.h"
 #include "startup/User.h"
@@ -118,22 +119,36 @@ void frmfaxbook::Form_Load() {
         line->setData(row, row_role);
         lines->appendRow(line);
     };
+    // Each half in the order of names; the data file's own order folds ASCII letters alone.
+    struct Half {
+        QString name;
+        QVariant row;
+    };
+    auto add_half = [&](std::vector<Half>& half, LineKind kind) {
+        text::sort_by_name(half, [](const Half& h) { return h.name; });
+        for (const Half& h : half)
+            add_line(kind == BookEntry ? booksuffix::add(h.name) : h.name, kind, h.row);
+    };
     if (mode_) {
         trap([&] {
             const QString field = mode_->book_field;
             Recordset rs(User::data_path,
                          "select rowid, listname from peoplelist where peopleid = ? and " + field +
-                             " <> '' order by listname",
+                             " <> '' order by rowid",
                          {User::cur_user_id});
+            std::vector<Half> book;
             for (; !rs.at_end(); rs.move_next())
-                add_line(booksuffix::add(rs.text("listname")), BookEntry, rs.field("rowid"));
+                book.push_back({rs.text("listname"), rs.field("rowid")});
+            add_half(book, BookEntry);
         });
         trap([&] {
             const QString field = mode_->user_field;
             Recordset rs(User::data_path, "select id, description from people where " + field +
-                                              " <> '' order by description");
+                                              " <> '' order by rowid");
+            std::vector<Half> users;
             for (; !rs.at_end(); rs.move_next())
-                add_line(rs.text("description"), UserLine, rs.text("id"));
+                users.push_back({rs.text("description"), rs.text("id")});
+            add_half(users, UserLine);
         });
     }
     combofaxbook->setModel(lines);

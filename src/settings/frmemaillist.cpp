@@ -3,6 +3,7 @@
 #include "platform/closing.h"
 #include "platform/help.h"
 #include "platform/named.h"
+#include "platform/nameorder.h"
 #include "platform/textfold.h"
 #include "platform/ui.h"
 #include "settings/dialogs.h"
@@ -30,7 +31,8 @@ frmemaillist::frmemaillist() {
     QFont bold = List1->font();
     bold.setBold(true);
     List1->setFont(bold);
-    List1->setSortingEnabled(true);
+    // Kept in name order by its adds (Qt's own sorting compares code points).
+    List1->setSortingEnabled(false);
     List1->setUniformItemSizes(true);
     ui::place_twips(List1, 120, 300, 3735, 2535);
     Command3D2 = named(new QPushButton("&Add", Frame3D1), "Command3D2");
@@ -56,7 +58,7 @@ void frmemaillist::Form_Load() {
 void frmemaillist::add_name(const QString& name, qint64 rowid) {
     auto* item = new QListWidgetItem(name.toUpper());
     item->setData(Qt::UserRole, rowid);
-    List1->addItem(item);
+    text::insert_by_name(List1, item);
 }
 
 void frmemaillist::Timer1_Timer() {
@@ -80,9 +82,8 @@ void frmemaillist::delname_Click() {
     if (!item || !item->isSelected()) return;
     // The row the entry was read from, not the first row of that name.
     const qint64 rowid = item->data(Qt::UserRole).toLongLong();
-    const bool deleted = Trap("frmemaillist_delname_click ")([&] {
-        basCommon::app_db->exec("DELETE FROM emailusers WHERE rowid = ?", {rowid});
-    });
+    const bool deleted = Trap("frmemaillist_delname_click ")(
+        [&] { basCommon::app_db->exec("DELETE FROM emailusers WHERE rowid = ?", {rowid}); });
     if (!deleted) ui::tell_not_deleted("name");
     Timer1->start();
 }

@@ -1,4 +1,5 @@
 #include "store/namelists.h"
+#include "platform/nameorder.h"
 #include "store/statement.h"
 
 namespace store {
@@ -24,8 +25,11 @@ std::vector<NamedRow> read(Database& db, const QString& sql, const QVariantList&
 } // namespace
 
 std::vector<NamedRow> book_entries(Database& db, const QString& owner) {
-    return read(db, "SELECT rowid, listname FROM peoplelist WHERE peopleid = ? ORDER BY listname",
-                {owner}, "peoplelist");
+    auto entries =
+        read(db, "SELECT rowid, listname FROM peoplelist WHERE peopleid = ? ORDER BY rowid",
+             {owner}, "peoplelist");
+    text::sort_by_name(entries, [](const NamedRow& row) { return row.name; });
+    return entries;
 }
 
 std::vector<NamedRow> user_names(Database& db) {

@@ -12,7 +12,8 @@ struct NamedRow {
     QString name;
 };
 
-// The entries of a user's address book (owner: people.id as text), ordered by listname.
+// The entries of a user's address book (owner: people.id as text), in the order of names
+// (text::name_order), entries of one name in stored order.
 std::vector<NamedRow> book_entries(Database& db, const QString& owner);
 // Every user's id and description, in stored order.
 std::vector<NamedRow> user_names(Database& db);

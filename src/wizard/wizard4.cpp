@@ -1,6 +1,7 @@
 #include "wizard/wizard4.h"
 #include "platform/events.h"
 #include "platform/named.h"
+#include "platform/nameorder.h"
 #include "platform/ui.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
@@ -32,7 +33,8 @@ wizard4::wizard4() : WizardPage(form_name()) {
     addsubject = named(new QPushButton("Add", Frame1), "addsubject");
     ui::place_twips(addsubject, 3780, 2430, 975, 375);
     subjlist = named(new QListWidget(Frame1), "subjlist");
-    subjlist->setSortingEnabled(true);
+    // Kept in name order by its adds (Qt's own sorting compares code points).
+    subjlist->setSortingEnabled(false);
     subjlist->setUniformItemSizes(true);
     ui::place_twips(subjlist, 480, 2880, 3135, 1680);
     delsubject = named(new QPushButton("Delete", Frame1), "delsubject");
@@ -91,7 +93,8 @@ void wizard4::Timer1_Timer() {
         const QString subjects = rs.text("subjects");
         if (!subjects.isEmpty()) {
             transfersome->setChecked(true);
-            subjlist->addItems(subjectlist::read(subjects));
+            for (const QString& entry : subjectlist::read(subjects))
+                text::insert_by_name(subjlist, new QListWidgetItem(entry));
         } else if (rs.field("allemails").toBool()) {
             transferall->setChecked(true);
         }
@@ -140,7 +143,7 @@ void wizard4::addsubject_Click() {
     }
     // A word already listed is dropped without a word.
     if (subjlist->findItems(entry, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty())
-        subjlist->addItem(entry);
+        text::insert_by_name(subjlist, new QListWidgetItem(entry));
     subject->clear();
     subject->setFocus();
 }

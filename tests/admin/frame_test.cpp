@@ -4,9 +4,9 @@
 #include "startup/titlebox.h"
 #include "store/systemrow.h"
 #include <QAction>
-#include <QTest>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QTest>
 
 using namespace admintest;
 using testsupport::MessageBoxScript;
@@ -70,6 +70,36 @@ TEST_F(AdminTest, TheUserButtonsAnswerTheirKeysWhereverTheFocusIs) {
         EXPECT_TRUE(boxes.done());
         w.cancelbutton_Click();
         EXPECT_FALSE(w.okbutton->isVisible());
+    }
+}
+
+// The user list follows the user's language, whatever the machine's: "É" with the E's, and
+// "Ö" with the O's in German but after "Z" in Swedish.
+TEST_F(AdminTest, TheUserListFollowsTheLanguagesOrder) {
+    install_with({{"Zoe Adams", "101", "1234", true},
+                  {"Émile Brun", "102", "1111", false},
+                  {"Örjan Berg", "103", "2222", false},
+                  {"adam cole", "104", "3333", false}});
+    const struct {
+        QLocale locale;
+        QStringList entries;
+    } cases[] = {
+        // No language at all (a machine left at "C"): the language-neutral order, not the
+        // code points'.
+        {QLocale::c(), {"ADAM COLE", "ÉMILE BRUN", "ÖRJAN BERG", "ZOE ADAMS"}},
+        {QLocale(QLocale::German, QLocale::Germany),
+         {"ADAM COLE", "ÉMILE BRUN", "ÖRJAN BERG", "ZOE ADAMS"}},
+        {QLocale(QLocale::Swedish, QLocale::Sweden),
+         {"ADAM COLE", "ÉMILE BRUN", "ZOE ADAMS", "ÖRJAN BERG"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        testsupport::LocaleScope locale(c.locale);
+        admin& w = open();
+        EXPECT_EQ(entries(w), c.entries);
+        EXPECT_EQ(w.username->text(), "adam cole");
+        w.close();
+        QCoreApplication::processEvents();
     }
 }
 

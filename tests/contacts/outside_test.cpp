@@ -94,6 +94,7 @@ TEST_F(AddNamesDialog, OkChecksInOrder) {
 }
 
 TEST_F(AddNamesDialog, AnAddedEntryIsSelectedInTheMainWindow) {
+    testsupport::LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
     add_entry("Zed", "1");
     setup& main = book();
     add(main, "Éva O'Neil; x", "22");
@@ -101,7 +102,8 @@ TEST_F(AddNamesDialog, AnAddedEntryIsSelectedInTheMainWindow) {
     ASSERT_NE(eva, 0);
     EXPECT_EQ(stored("peopleid", eva).toString(), user_id);
     EXPECT_FALSE(stored("faxnumber", eva).isValid());
-    EXPECT_EQ(items(main.List1), QStringList({"ZED", "ÉVA O'NEIL; X"}));
+    // In its place by the language's order, with the E's.
+    EXPECT_EQ(items(main.List1), QStringList({"ÉVA O'NEIL; X", "ZED"}));
     EXPECT_EQ(selected(main.List1), "ÉVA O'NEIL; X");
     EXPECT_EQ(main.shown_entry(), eva);
     EXPECT_EQ(main.txtid->text(), "22");

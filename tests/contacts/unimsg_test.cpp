@@ -17,10 +17,10 @@ using namespace testsupport;
 namespace {
 
 const std::vector<store::NewUser> users{{"Lee Jones", "012", "1234", false},
-                                         {"Pat Smith", "101", "1111", false},
-                                         {"Twin", "201", "2222", false},
-                                         {"Twin", "202", "3333", false},
-                                         {"Both", "301", "4444", false}};
+                                        {"Pat Smith", "101", "1111", false},
+                                        {"Twin", "201", "2222", false},
+                                        {"Twin", "202", "3333", false},
+                                        {"Both", "301", "4444", false}};
 
 class Composer : public UserSessionTest {
   protected:
@@ -103,6 +103,23 @@ TEST_F(Composer, ListsTheBookThenEveryUserAndTheUsersSubjects) {
     EXPECT_TRUE(w.picturealphapager->isVisibleTo(&w));
     EXPECT_TRUE(w.picturenumericpager->isVisibleTo(&w));
     EXPECT_FALSE(w.txtnumeric->isVisibleTo(&w));
+}
+
+// The book's half and the subjects in the language's order ("É" with the E's), not the data
+// file's, which folds ASCII letters alone.
+TEST_F(Composer, TheBookAndTheSubjectsFollowTheLanguagesOrder) {
+    testsupport::LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
+    book("zoe", "555-0401", "", QVariant(), QVariant(), QVariant(), QVariant());
+    book("Émile", "555-0402", "", QVariant(), QVariant(), QVariant(), QVariant());
+    install->exec("insert into peoplesubject (peopleid, subject, listnumber) values "
+                  "('012', 'Zoe', '03'), ('012', 'émile', '04')");
+    unimsg& w = opened();
+    EXPECT_EQ(texts(w.combopeople).mid(0, 5),
+              QStringList({"Bob (address book)", "Both (address book)", "Émile (address book)",
+                           "Nopage (address book)", "zoe (address book)"}));
+    EXPECT_EQ(texts(w.Combosubjects), QStringList({"Alpha", "émile", "Zeta", "Zoe"}));
+    pick(w, "Émile (address book)");
+    EXPECT_EQ(w.txtfaxnumber->text(), "555-0402");
 }
 
 TEST_F(Composer, TicksAndPicturesFollowThePermissions) {

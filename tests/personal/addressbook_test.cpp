@@ -2,6 +2,7 @@
 #include "support/workstation.h"
 #include <QListWidget>
 #include <QTabBar>
+#include <optional>
 
 using namespace booktest;
 
@@ -27,8 +28,17 @@ TEST_F(AddressBookTab, ListsTheUsersEntriesSortedAndUpperCasedAndShowsTheFirst) 
     add_entry("émile", "2");
     add_entry("Other Book", "9", "101");
     install->exec("update peoplelist set faxnumber = '555-0101' where rowid = ?", {adam});
+    add_entry("Örjan", "4");
+    std::optional<testsupport::LocaleScope> locale;
+    locale.emplace(QLocale(QLocale::English, QLocale::UnitedStates));
     setup& main = book();
-    EXPECT_EQ(items(main.List1), QStringList({"ADAM", "ZOE", "ÉMILE"}));
+    // The user's language orders the list: "É" stands with the E's, and "Ö" with the O's
+    // in English but after "Z" in Swedish.
+    EXPECT_EQ(items(main.List1), QStringList({"ADAM", "ÉMILE", "ÖRJAN", "ZOE"}));
+    locale.reset();
+    locale.emplace(QLocale(QLocale::Swedish, QLocale::Sweden));
+    main.tmraddressbook_Timer();
+    EXPECT_EQ(items(main.List1), QStringList({"ADAM", "ÉMILE", "ZOE", "ÖRJAN"}));
     EXPECT_EQ(selected(main.List1), "ADAM");
     EXPECT_TRUE(main.SSFrame8->isEnabled());
     EXPECT_EQ(main.txtname->text(), "Adam");

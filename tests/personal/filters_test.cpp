@@ -742,6 +742,7 @@ TEST_F(FiltersTest, TheSubjectsAddOnAnAddedButUnselectedFrameAddsToTheShownOrigi
 }
 
 TEST_F(FiltersTest, ThePickListOffersLocalNamesThenTheAddressBookThenAnyOriginator) {
+    testsupport::LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
     for (const char* name : {"HELPDESK", "payroll"})
         install->exec("insert into emailusers (description) values (?)", {name});
     struct Entry {
@@ -749,8 +750,9 @@ TEST_F(FiltersTest, ThePickListOffersLocalNamesThenTheAddressBookThenAnyOriginat
         const char* name;
         QVariant address;
     };
-    for (const Entry& e : {Entry{"012", "Zed", "zed@example.com"}, Entry{"012", "amy", QVariant()},
-                           Entry{"012", "Payroll", ""}, Entry{"101", "Other", "o@x.com"}})
+    for (const Entry& e :
+         {Entry{"012", "Zed", "zed@example.com"}, Entry{"012", "amy", QVariant()},
+          Entry{"012", "Payroll", ""}, Entry{"101", "Other", "o@x.com"}, Entry{"012", "Émile", ""}})
         install->exec("insert into peoplelist (peopleid, listname, emailaddress) values (?, ?, ?)",
                       {e.owner, e.name, e.address});
     struct Case {
@@ -758,8 +760,9 @@ TEST_F(FiltersTest, ThePickListOffersLocalNamesThenTheAddressBookThenAnyOriginat
         QStringList offered;
     };
     const Case cases[] = {
-        {"POP3", {"HELPDESK", "PAYROLL", "AMY", "PAYROLL", "ZED@EXAMPLE.COM", any}},
-        {"MAPI", {"HELPDESK", "PAYROLL", "AMY", "PAYROLL", "ZED", any}},
+        // The book's entries in the order of their names, "Émile" with the E's.
+        {"POP3", {"HELPDESK", "PAYROLL", "AMY", "ÉMILE", "PAYROLL", "ZED@EXAMPLE.COM", any}},
+        {"MAPI", {"HELPDESK", "PAYROLL", "AMY", "ÉMILE", "PAYROLL", "ZED", any}},
     };
     setup& main = opened();
     for (const Case& c : cases) {

@@ -41,7 +41,7 @@ using ui::twips_to_px;
 namespace {
 
 const std::vector<store::NewUser> users{{"Pat Smith", "101", "1234", true},
-                                         {"Lee Jones", "012", "4321", false}};
+                                        {"Lee Jones", "012", "4321", false}};
 
 void write_size(const char* key, const QString& value) {
     profile::WritePrivateProfileString("Size Info", key, value, "notavo.ini");
@@ -695,7 +695,6 @@ TEST_F(MainWindowTest, LabelsNameTheirControlsAndPictureButtonsHaveNames) {
     EXPECT_EQ(main.Grid1->columnCount(), 3);
     EXPECT_EQ(main.Grid1->rowCount(), 20);
     EXPECT_FALSE(main.Grid1->horizontalHeader()->isVisible() && main.isVisible());
-    EXPECT_TRUE(main.List1->isSortingEnabled());
 }
 
 TEST_F(MainWindowTest, EveryControlGoesByItsName) {

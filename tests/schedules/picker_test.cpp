@@ -22,7 +22,8 @@ const QString me = QStringLiteral("012");
 class PickerTest : public UserSessionTest {
   protected:
     PickerTest()
-        : UserSessionTest({{"Lee Jones", "012", "1234", false}, {"SMITH", "101", "1111", false},
+        : UserSessionTest({{"Lee Jones", "012", "1234", false},
+                           {"SMITH", "101", "1111", false},
                            {"JONES", "102", "2222", false}},
                           me, "Lee Jones") {}
     void SetUp() override {
@@ -73,6 +74,24 @@ TEST_F(PickerTest, ListsTheBooksEntriesWithANumberThenTheUsersAndShowsTheFirst) 
     EXPECT_EQ(User::picker_mode, "fax");
 }
 
+// Both halves in the language's order, each line still showing its own row's number.
+TEST_F(PickerTest, BothHalvesFollowTheLanguagesOrder) {
+    LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
+    add_entry("Zoe", "555-1001");
+    add_entry("Émile", "555-1002");
+    add_entry("adam", "555-1003");
+    install->exec("insert into people (id, description, fax) values ('103', 'Zoe Lane', "
+                  "'555-2001'), ('104', 'Émile Roy', '555-2002'), ('105', 'ann', '555-2003')");
+    pick("fax", [](frmfaxbook& f) {
+        EXPECT_EQ(lines(f),
+                  QStringList({"adam (address book)", "Émile (address book)", "Zoe (address book)",
+                               "ann", "Émile Roy", "SMITH", "Zoe Lane"}));
+        EXPECT_EQ(number_of(f, "Émile (address book)"), "555-1002");
+        EXPECT_EQ(number_of(f, "Émile Roy"), "555-2002");
+        click(f.cancelbutton);
+    });
+}
+
 TEST_F(PickerTest, CaptionLabelAndHelpFollowTheMode) {
     help::set_help_root(QStringLiteral(NOTAVO_SOURCE_DIR) + "/help");
     install->exec("update people set phone = '555-3000', pop3address = 'smith@x.org' where "
@@ -91,8 +110,8 @@ TEST_F(PickerTest, CaptionLabelAndHelpFollowTheMode) {
             EXPECT_EQ(f.Label1->text(), c.label);
             ASSERT_TRUE(show_and_activate(&f));
             QTest::keyClick(f.windowHandle(), Qt::Key_F1);
-            auto* view = help::window() ? help::window()->findChild<QTextBrowser*>("topicview")
-                                        : nullptr;
+            auto* view =
+                help::window() ? help::window()->findChild<QTextBrowser*>("topicview") : nullptr;
             ASSERT_NE(view, nullptr);
             EXPECT_EQ(view->source().fileName(), c.topic);
             EXPECT_EQ(view->source().fragment(), c.fragment);

@@ -48,6 +48,7 @@ class EmailListTest : public SettingsTest {
 };
 
 TEST_F(EmailListTest, NamesAreStoredInUpperCaseAndListedSorted) {
+    testsupport::LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
     frmemaillist& d = dialog();
     EXPECT_TRUE(lines(d.List1).isEmpty());
     EXPECT_TRUE(add(d, "zed Zulu"));
@@ -55,9 +56,8 @@ TEST_F(EmailListTest, NamesAreStoredInUpperCaseAndListedSorted) {
     EXPECT_TRUE(add(d, "Adam; 'x'"));
     EXPECT_TRUE(add(d, "   "));
     EXPECT_EQ(stored(), QStringList({"ZED ZULU", "ÉMILE O\"BRIEN", "ADAM; 'X'", "   "}));
-    QStringList sorted = stored();
-    sorted.sort();
-    EXPECT_EQ(lines(d.List1), sorted);
+    // The language's order: blanks first, "É" with the E's.
+    EXPECT_EQ(lines(d.List1), QStringList({"   ", "ADAM; 'X'", "ÉMILE O\"BRIEN", "ZED ZULU"}));
 }
 
 TEST_F(EmailListTest, ANameDifferingOnlyInCaseIsRefused) {
@@ -69,8 +69,8 @@ TEST_F(EmailListTest, ANameDifferingOnlyInCaseIsRefused) {
     } cases[] = {{"adam", "ADAM"}, {"émile", "ÉMILE"}, {"Émile", "ÉMILE"}};
     for (const auto& c : cases) {
         QString shown;
-        EXPECT_FALSE(add(d, QString::fromUtf8(c.typed), "This person is already in the list!",
-                         &shown));
+        EXPECT_FALSE(
+            add(d, QString::fromUtf8(c.typed), "This person is already in the list!", &shown));
         EXPECT_EQ(shown, QString::fromUtf8(c.shown));
     }
     EXPECT_FALSE(add(d, "", "You must enter a name, or click CANCEL to close the dialog."));
@@ -83,8 +83,9 @@ TEST_F(EmailListTest, DeleteRemovesTheSelectedRowOnly) {
     frmemaillist& d = dialog();
     ASSERT_EQ(lines(d.List1), QStringList({"OTHER", "SAME", "SAME"}));
     // The second "SAME" line is the row stored as "Same".
-    const qint64 second = install->scalar("select rowid from emailusers where description = 'Same' "
-                                          "collate binary")
+    const qint64 second = install
+                              ->scalar("select rowid from emailusers where description = 'Same' "
+                                       "collate binary")
                               .toLongLong();
     for (int i = 0; i < d.List1->count(); ++i)
         if (d.List1->item(i)->data(Qt::UserRole).toLongLong() == second) d.List1->setCurrentRow(i);

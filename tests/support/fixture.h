@@ -5,6 +5,7 @@
 #include "platform/wave.h"
 #include "store/delivered.h"
 #include <QDir>
+#include <QLocale>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -14,6 +15,19 @@
 #include <vector>
 
 namespace testsupport {
+
+// The program's locale for a test's length (sorted lists follow it), whatever the machine's;
+// the one before comes back after.
+class LocaleScope {
+  public:
+    explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~LocaleScope() { QLocale::setDefault(before_); }
+    LocaleScope(const LocaleScope&) = delete;
+    LocaleScope& operator=(const LocaleScope&) = delete;
+
+  private:
+    QLocale before_;
+};
 
 // What TempInstall writes into notavo-install.ini.
 inline constexpr const char* install_settings_text = "[Support]\n"

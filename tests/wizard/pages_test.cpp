@@ -1,12 +1,12 @@
 // The password and originator pages: their checks, what they offer and what they store.
 #include "personal/setup.h"
+#include "support/workstation.h"
 #include "wizard/wizard12.h"
 #include "wizard/wizard2.h"
 #include "wizard/wizard3.h"
 #include "wizard/wizard4.h"
 #include "wizard/wizard5.h"
 #include "wizard_fixture.h"
-#include "support/workstation.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -208,6 +208,17 @@ TEST_F(PagesTest, ATypedSenderReplacesItsRowInAnotherCase) {
         install->scalar("select subjects from peoplefilter where sender like 'boss%'").isNull());
     EXPECT_EQ(page<wizard5>().Label8->text(),
               "boss@example.com has been successfully added to your Notavo! filtering criteria.");
+}
+
+// A machine left at "C" still sorts by language, not by code point ("É" after "Z").
+TEST_F(PagesTest, SubjectsStandInTheLanguagesOrder) {
+    testsupport::LocaleScope c_locale(QLocale::c());
+    add_filter("a@x", "ZOE;ÉMILE", false);
+    auto& p = subject_page("a@x");
+    EXPECT_EQ(list(p.subjlist), (QStringList{"ÉMILE", "ZOE"}));
+    p.subject->setText("emil");
+    click(p.addsubject);
+    EXPECT_EQ(list(p.subjlist), (QStringList{"EMIL", "ÉMILE", "ZOE"}));
 }
 
 TEST_F(PagesTest, SubjectsAddedSortedOnceAndStoredJoined) {
