@@ -86,6 +86,12 @@ QString known_column(Database& db, const QString& field) {
 } // namespace
 
 QByteArray SystemRow::read_bytes(Database& db, const QString& field) {
+    if (db.on_server()) {
+        // A server's text is always valid UTF-8: its bytes are the text's.
+        const QVariant text = db.scalar(QStringLiteral("SELECT ") + known_column(db, field) +
+                                        QStringLiteral(" FROM system ORDER BY rowid LIMIT 1"));
+        return text.isValid() ? store::text_of(text).toUtf8() : QByteArray();
+    }
     // A text cast to a blob is its stored bytes, without any check of the UTF-8.
     const QVariant bytes =
         db.scalar(QStringLiteral("SELECT CAST(") + known_column(db, field) +
@@ -99,6 +105,12 @@ void SystemRow::store_bytes(Database& db, const QString& field, const QByteArray
         db.scalar(QStringLiteral("SELECT rowid FROM system ORDER BY rowid LIMIT 1"));
     if (!rowid.isValid())
         throw AppError(err::NoCurrentRecord, QStringLiteral("No current record."));
+    if (db.on_server()) {
+        db.exec(QStringLiteral("UPDATE system SET ") + column +
+                    QStringLiteral(" = ? WHERE rowid = ?"),
+                {QString::fromUtf8(bytes), rowid});
+        return;
+    }
     // A blob cast to text keeps its bytes as they are.
     db.exec(QStringLiteral("UPDATE system SET ") + column +
                 QStringLiteral(" = CAST(? AS TEXT) WHERE rowid = ?"),

@@ -204,4 +204,24 @@ TEST_F(AttachTest, AddAndDeleteKeepTheOtherEntriesBytesAndShowTheFieldAsStored) 
     EXPECT_EQ(stored_list(), ".txt;.pdf;.csv;");
 }
 
+// The same changes on a database server, whose text is always UTF-8.
+using AttachOnBothEngines = OnBothEngines<AttachTest>;
+
+TEST_P(AttachOnBothEngines, AddAndDeleteWorkOnTheFieldAsStored) {
+    set_list(".doc; .xls");
+    frmattach& d = dialog();
+    set_list(".doc; .xls;.txt;"); // another workstation, meanwhile
+    EXPECT_TRUE(add(d, "pdf"));
+    EXPECT_EQ(stored_list(), ".doc;.xls;.txt;.pdf;");
+    EXPECT_EQ(lines(d.List1), QStringList({".doc", ".xls", ".txt", ".pdf"}));
+    EXPECT_FALSE(add(d, "xls", "That extension has already been added."));
+    d.List1->setCurrentRow(0);
+    click(d.SSCommand5);
+    EXPECT_EQ(stored_list(), ".xls;.txt;.pdf;");
+    EXPECT_EQ(lines(d.List1), QStringList({".xls", ".txt", ".pdf"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, AttachOnBothEngines, ::testing::ValuesIn(both_engines),
+                         engine_name);
+
 } // namespace
