@@ -108,21 +108,37 @@ QVariant int_at(PGresult* r, int row, int column) {
 }
 
 // A name from all over the table, not the same few pages each time.
-const QString& name_for(std::size_t i) {
-    auto& names = data().names;
+const QString& name_in(const std::vector<QString>& names, std::size_t i) {
     return names[(i * 7919) % names.size()];
 }
 
-void BM_SelectByName_Store(benchmark::State& state) {
-    auto db = data().db;
+// The store's two cases, on either engine.
+void select_by_name(benchmark::State& state, const std::shared_ptr<Database>& db,
+                    const std::vector<QString>& names) {
     std::size_t i = 0;
     for (auto _ : state) {
-        Recordset rs(db, "select * from people where description = ?", {name_for(i++)});
+        Recordset rs(db, "select * from people where description = ?", {name_in(names, i++)});
         if (rs.at_end()) state.SkipWithError("no row");
         for (const char* f : five_fields)
             benchmark::DoNotOptimize(rs.field(f));
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+void walk_all_rows(benchmark::State& state, const std::shared_ptr<Database>& db) {
+    for (auto _ : state) {
+        Recordset rs(db, "people");
+        int rows = 0;
+        for (; !rs.at_end(); rs.move_next(), ++rows)
+            for (const char* f : five_fields)
+                benchmark::DoNotOptimize(rs.field(f));
+        if (rows != user_count) state.SkipWithError("wrong row count");
+    }
+    state.SetItemsProcessed(state.iterations() * user_count);
+}
+
+void BM_SelectByName_Store(benchmark::State& state) {
+    select_by_name(state, data().db, data().names);
 }
 
 void BM_SelectByName_Raw(benchmark::State& state) {
@@ -131,7 +147,7 @@ void BM_SelectByName_Raw(benchmark::State& state) {
     sqlite3_prepare_v2(h, "select * from people where description = ?", -1, &st, nullptr);
     std::size_t i = 0;
     for (auto _ : state) {
-        const QString& name = name_for(i++);
+        const QString& name = name_in(data().names, i++);
         sqlite3_bind_text16(st, 1, name.utf16(), int(name.size() * 2), SQLITE_TRANSIENT);
         if (sqlite3_step(st) != SQLITE_ROW) state.SkipWithError("no row");
         benchmark::DoNotOptimize(
@@ -152,16 +168,7 @@ void BM_SelectByName_Raw(benchmark::State& state) {
 }
 
 void BM_WalkAllRows_Store(benchmark::State& state) {
-    auto db = data().db;
-    for (auto _ : state) {
-        Recordset rs(db, "people");
-        int rows = 0;
-        for (; !rs.at_end(); rs.move_next(), ++rows)
-            for (const char* f : five_fields)
-                benchmark::DoNotOptimize(rs.field(f));
-        if (rows != user_count) state.SkipWithError("wrong row count");
-    }
-    state.SetItemsProcessed(state.iterations() * user_count);
+    walk_all_rows(state, data().db);
 }
 
 void BM_WalkAllRows_Raw(benchmark::State& state) {
@@ -186,22 +193,9 @@ void BM_WalkAllRows_Raw(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * user_count);
 }
 
-const QString& server_name_for(std::size_t i) {
-    auto& names = server_data().names;
-    return names[(i * 7919) % names.size()];
-}
-
 void BM_SelectByName_ServerStore(benchmark::State& state) {
-    auto db = server_data().db;
-    RoundTrips trips(state, *db);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        Recordset rs(db, "select * from people where description = ?", {server_name_for(i++)});
-        if (rs.at_end()) state.SkipWithError("no row");
-        for (const char* f : five_fields)
-            benchmark::DoNotOptimize(rs.field(f));
-    }
-    state.SetItemsProcessed(state.iterations());
+    RoundTrips trips(state, *server_data().db);
+    select_by_name(state, server_data().db, server_data().names);
 }
 
 // The same rows in the same order as the store's query gives them (table order).
@@ -211,7 +205,7 @@ void BM_SelectByName_ServerRaw(benchmark::State& state) {
                       nullptr));
     std::size_t i = 0;
     for (auto _ : state) {
-        const QByteArray name = server_name_for(i++).toUtf8();
+        const QByteArray name = name_in(server_data().names, i++).toUtf8();
         const char* values[] = {name.constData()};
         PGresult* r = PQexecPrepared(c, "by_name", 1, values, nullptr, nullptr, 0);
         if (PQntuples(r) != 1) state.SkipWithError("no row");
@@ -226,17 +220,8 @@ void BM_SelectByName_ServerRaw(benchmark::State& state) {
 }
 
 void BM_WalkAllRows_ServerStore(benchmark::State& state) {
-    auto db = server_data().db;
-    RoundTrips trips(state, *db);
-    for (auto _ : state) {
-        Recordset rs(db, "people");
-        int rows = 0;
-        for (; !rs.at_end(); rs.move_next(), ++rows)
-            for (const char* f : five_fields)
-                benchmark::DoNotOptimize(rs.field(f));
-        if (rows != user_count) state.SkipWithError("wrong row count");
-    }
-    state.SetItemsProcessed(state.iterations() * user_count);
+    RoundTrips trips(state, *server_data().db);
+    walk_all_rows(state, server_data().db);
 }
 
 void BM_WalkAllRows_ServerRaw(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <cstdio>
+#include <functional>
 #include <sys/stat.h>
 #include <vector>
 
@@ -36,6 +37,24 @@ bool digits_only(const QString& text, int max_length) {
 
 void print_error(const QString& text) {
     std::fprintf(stderr, "notavo-newdata: %s\n", text.toLocal8Bit().constData());
+}
+
+// Runs the maker's work; a failure is printed. Whether it succeeded.
+bool run(const std::function<void()>& work) {
+    try {
+        work();
+        return true;
+    } catch (const AppError& e) {
+        print_error(e.text());
+    } catch (const std::exception& e) {
+        print_error(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+void print_written(const QString& where, int product, std::size_t users) {
+    std::printf("notavo-newdata: wrote %s (product %d, %d user%s)\n",
+                where.toLocal8Bit().constData(), product, int(users), users == 1 ? "" : "s");
 }
 
 } // namespace
@@ -131,38 +150,30 @@ int main(int argc, char** argv) {
         }
         const QString where = "database '" + store::server_database(conninfo) + "' on the server " +
                               store::server_host(conninfo);
-        try {
-            if (copy_from.isEmpty()) {
-                store::create_server_database(conninfo, product, users);
-                std::printf("notavo-newdata: wrote %s (product %d, %d user%s)\n",
-                            where.toLocal8Bit().constData(), product, int(users.size()),
-                            users.size() == 1 ? "" : "s");
-                return 0;
-            }
-            QStringList not_copied;
-            const auto copied = store::copy_data_file(copy_from, conninfo, &not_copied);
-            int total = 0;
-            QStringList counts;
-            for (const auto& [table, rows] : copied) {
-                total += rows;
-                counts << table + " " + QString::number(rows);
-            }
-            std::printf("notavo-newdata: copied %s to %s: %d rows (%s)\n",
-                        QFileInfo(copy_from).absoluteFilePath().toLocal8Bit().constData(),
-                        where.toLocal8Bit().constData(), total,
-                        counts.join(", ").toLocal8Bit().constData());
-            if (!not_copied.isEmpty())
-                std::printf("notavo-newdata: columns the server's tables do not have, not "
-                            "copied: %s\n",
-                            not_copied.join(", ").toLocal8Bit().constData());
+        if (copy_from.isEmpty()) {
+            if (!run([&] { store::create_server_database(conninfo, product, users); })) return 1;
+            print_written(where, product, users.size());
             return 0;
-        } catch (const AppError& e) {
-            print_error(e.text());
-            return 1;
-        } catch (const std::exception& e) {
-            print_error(QString::fromLocal8Bit(e.what()));
-            return 1;
         }
+        QStringList not_copied;
+        std::vector<std::pair<QString, int>> copied;
+        if (!run([&] { copied = store::copy_data_file(copy_from, conninfo, &not_copied); }))
+            return 1;
+        int total = 0;
+        QStringList counts;
+        for (const auto& [table, rows] : copied) {
+            total += rows;
+            counts << table + " " + QString::number(rows);
+        }
+        std::printf("notavo-newdata: copied %s to %s: %d rows (%s)\n",
+                    QFileInfo(copy_from).absoluteFilePath().toLocal8Bit().constData(),
+                    where.toLocal8Bit().constData(), total,
+                    counts.join(", ").toLocal8Bit().constData());
+        if (!not_copied.isEmpty())
+            std::printf("notavo-newdata: columns the server's tables do not have, not "
+                        "copied: %s\n",
+                        not_copied.join(", ").toLocal8Bit().constData());
+        return 0;
     }
     if (path.isEmpty() || !have_product) {
         usage();
@@ -178,17 +189,7 @@ int main(int argc, char** argv) {
         print_error("could not make the folder '" + info.absolutePath() + "'.");
         return 1;
     }
-    try {
-        store::create_data_file(path, product, users);
-    } catch (const AppError& e) {
-        print_error(e.text());
-        return 1;
-    } catch (const std::exception& e) {
-        print_error(QString::fromLocal8Bit(e.what()));
-        return 1;
-    }
-    std::printf("notavo-newdata: wrote %s (product %d, %d user%s)\n",
-                info.absoluteFilePath().toLocal8Bit().constData(), product, int(users.size()),
-                users.size() == 1 ? "" : "s");
+    if (!run([&] { store::create_data_file(path, product, users); })) return 1;
+    print_written(info.absoluteFilePath(), product, users.size());
     return 0;
 }

@@ -650,20 +650,19 @@ class PgStatement final : public Statement {
             for (std::size_t i = 0; i < values_.size(); ++i)
                 values[i] = nulls_[i] ? nullptr : values_[i].constData();
             const bool guard = pg_.protect_statements() && text_.kind == PgText::Kind::Plain;
-            const bool retried = false;
-            PGresult* r = guard ? run_guarded(conn, values)
-                                : PQexecPrepared(conn, name_.constData(), int(values.size()),
-                                                 values.data(), nullptr, nullptr, 0);
-            if (!guard) pg_.counted();
-            if (!succeeded(r) && !retried && replanned(r)) {
+            const auto run = [&] {
+                if (guard) return run_guarded(conn, values);
+                pg_.counted();
+                return PQexecPrepared(conn, name_.constData(), int(values.size()), values.data(),
+                                      nullptr, nullptr, 0);
+            };
+            PGresult* r = run();
+            if (!succeeded(r) && replanned(r)) {
                 // Another program changed the table's columns since the statement was made:
                 // made again, it returns them as they are now (as SQLite's statements do).
                 PQclear(r);
                 prepare_on_server(true);
-                r = guard ? run_guarded(conn, values)
-                          : PQexecPrepared(conn, name_.constData(), int(values.size()),
-                                           values.data(), nullptr, nullptr, 0);
-                if (!guard) pg_.counted();
+                r = run();
             }
             if (!succeeded(r)) {
                 failure_ = failure_of(r);
@@ -903,41 +902,35 @@ void PgConnection::simple(const char* sql, const QString& what) {
     }
 }
 
+// One step of taking the writers' lock; a failure ends the transaction begun.
+PGresult* PgConnection::locking(PGconn* conn, const QByteArray& sql) {
+    PGresult* r = PQexec(conn, sql.constData());
+    ++round_trips_;
+    if (succeeded(r)) return r;
+    PgFailure f = failure_of(r);
+    PQclear(r);
+    statement_failed(f);
+    tx_open_ = false;
+    broken_ = false;
+    if (!f.lost) {
+        PQclear(PQexec(conn, "ROLLBACK"));
+        ++round_trips_;
+    }
+    throw error(f, QStringLiteral("BEGIN"));
+}
+
 void PgConnection::begin() {
     PGconn* conn = live();
     apply_lock_timeout();
-    const QByteArray sql = QByteArray("BEGIN; SELECT pg_try_advisory_xact_lock(") + lock_key + ")";
     {
-        Result r(PQexec(conn, sql.constData()));
-        ++round_trips_;
-        if (!succeeded(r.r)) {
-            PgFailure f = failure_of(r.r);
-            statement_failed(f);
-            if (!f.lost) {
-                Result undo(PQexec(conn, "ROLLBACK"));
-                ++round_trips_;
-            }
-            throw error(f, QStringLiteral("BEGIN"));
-        }
+        Result r(
+            locking(conn, QByteArray("BEGIN; SELECT pg_try_advisory_xact_lock(") + lock_key + ")"));
         tx_open_ = true;
         if (PQgetvalue(r.r, 0, 0)[0] == 't') return;
     }
     // Another workstation is writing: wait for it, as long as a lock is waited for.
     ui::show_busy_until_idle();
-    const QByteArray wait = QByteArray("SELECT pg_advisory_xact_lock(") + lock_key + ")";
-    Result r(PQexec(conn, wait.constData()));
-    ++round_trips_;
-    if (!succeeded(r.r)) {
-        PgFailure f = failure_of(r.r);
-        statement_failed(f);
-        tx_open_ = false;
-        broken_ = false;
-        if (!f.lost) {
-            Result undo(PQexec(conn, "ROLLBACK"));
-            ++round_trips_;
-        }
-        throw error(f, QStringLiteral("BEGIN"));
-    }
+    Result r(locking(conn, QByteArray("SELECT pg_advisory_xact_lock(") + lock_key + ")"));
 }
 
 void PgConnection::commit() {

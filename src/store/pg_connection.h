@@ -81,6 +81,7 @@ class PgConnection {
     void setup_session();
     // A simple query of ours; throws the mapped failure.
     void simple(const char* sql, const QString& what);
+    pg_result* locking(pg_conn* conn, const QByteArray& sql);
 
     pg_conn* conn_;
     QString conninfo_;
