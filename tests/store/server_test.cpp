@@ -218,3 +218,20 @@ TEST(ServerMaker, CopiesEveryRowOfADataFileWithItsIdsAndCountersGoOn) {
     EXPECT_EQ(again.code, 1);
     EXPECT_EQ(dst.one("select count(*) from emailusers"), "3");
 }
+
+// On the server text compares with full Unicode case folding, as the program's own
+// comparison does (SQLite's NOCASE folds ASCII letters alone).
+TEST(ServerText, SelectionsAndOrdersFoldCaseBeyondAscii) {
+    DataDir data(storetest::Engine::Postgres, 100,
+                 {{"\u00c4nne", "100", "1"}, {"\u00f6rjan", "101", "1"}, {"Bo", "102", "1"}});
+    auto db = data.open();
+    EXPECT_EQ(db->scalar("select id from people where description = ?", {"\u00e4NNE"}).toString(),
+              "100");
+    EXPECT_EQ(db->scalar("select count(*) from people where description = ?", {"Anne"}).toInt(),
+              0); // accents still count
+    Recordset rs(db, "select * from people order by description");
+    QStringList order;
+    for (; !rs.at_end(); rs.move_next())
+        order << rs.text("id");
+    EXPECT_EQ(order, QStringList({"100", "102", "101"}));
+}

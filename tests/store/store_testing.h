@@ -188,8 +188,11 @@ class RawFile {
 // on the private server when the test runs on PostgreSQL.
 class DataDir {
   public:
-    explicit DataDir(int product_no = 100, std::vector<store::NewUser> users = {}) {
-        if (current_engine() == Engine::Postgres) {
+    explicit DataDir(int product_no = 100, std::vector<store::NewUser> users = {})
+        : DataDir(current_engine(), product_no, std::move(users)) {}
+    explicit DataDir(std::vector<store::NewUser> users) : DataDir(100, std::move(users)) {}
+    DataDir(Engine engine, int product_no, std::vector<store::NewUser> users) {
+        if (engine == Engine::Postgres) {
             const QString conninfo = testsupport::fresh_pg_database();
             if (conninfo.isEmpty()) throw std::runtime_error("no PostgreSQL server for the test");
             store::create_server_database(conninfo, product_no, users);
@@ -199,7 +202,6 @@ class DataDir {
             store::create_data_file(path_, product_no, users);
         }
     }
-    explicit DataDir(std::vector<store::NewUser> users) : DataDir(100, std::move(users)) {}
     QString folder() const { return dir_.path(); }
     QString path() const { return path_; }
     std::shared_ptr<Database> open() const { return Database::open(path()); }
