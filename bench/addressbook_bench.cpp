@@ -5,6 +5,7 @@
 #include "contacts/outside.h"
 #include "personal/setup.h"
 #include "platform/forms.h"
+#include "collate.h"
 #include "ratio_reporter.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
@@ -50,24 +51,31 @@ void BM_Loader_Raw(benchmark::State& state) {
     sqlite3* h = data().db->handle();
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(
-        h, "SELECT rowid, listname FROM peoplelist WHERE peopleid = ? ORDER BY listname", -1, &st,
-        nullptr);
+        h, "SELECT rowid, listname FROM peoplelist WHERE peopleid = ?", -1, &st, nullptr);
     const QByteArray id = owner.toUtf8();
     QListWidget list;
     list.setUniformItemSizes(true);
     for (auto _ : state) {
         sqlite3_bind_text(st, 1, id.constData(), int(id.size()), SQLITE_STATIC);
         QStringList names;
-        while (sqlite3_step(st) == SQLITE_ROW)
+        std::vector<qlonglong> rows;
+        while (sqlite3_step(st) == SQLITE_ROW) {
             names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
                                        sqlite3_column_bytes(st, 1))
                          .toUpper();
+            rows.push_back(sqlite3_column_int64(st, 0));
+        }
         sqlite3_reset(st);
+        // Sorted by name as the lists sort, each entry with its row id.
+        const std::vector<qsizetype> order = benchsupport::collated_order(names);
+        QStringList sorted;
+        sorted.reserve(names.size());
+        for (qsizetype at : order)
+            sorted << names[at];
         list.clear();
-        list.setSortingEnabled(false);
-        list.addItems(names);
-        list.sortItems();
-        list.setSortingEnabled(true);
+        list.addItems(sorted);
+        for (int i = 0; i < list.count(); ++i)
+            list.item(i)->setData(Qt::UserRole, rows[std::size_t(order[std::size_t(i)])]);
         if (list.count() != own_entries) state.SkipWithError("wrong entry count");
     }
     sqlite3_finalize(st);

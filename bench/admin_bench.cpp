@@ -11,6 +11,7 @@
 #include "store/database.h"
 #include "store/delivered.h"
 #include "store/newuser.h"
+#include "collate.h"
 #include "ratio_reporter.h"
 #include "sqlitetext.h"
 #include <QApplication>
@@ -78,13 +79,18 @@ void bare_fill(QListWidget& list, sqlite3* db) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT id, description FROM people", -1, &st, nullptr);
     list.clear();
-    list.setSortingEnabled(true);
+    QStringList names, ids;
     while (sqlite3_step(st) == SQLITE_ROW) {
-        auto* item = new QListWidgetItem(text_column(st, 1).toUpper());
-        item->setData(Qt::UserRole, text_column(st, 0));
-        list.addItem(item);
+        names << text_column(st, 1).toUpper();
+        ids << text_column(st, 0);
     }
     sqlite3_finalize(st);
+    // In name order as the lists sort.
+    for (qsizetype at : benchsupport::collated_order(names)) {
+        auto* item = new QListWidgetItem(names[at]);
+        item->setData(Qt::UserRole, ids[at]);
+        list.addItem(item);
+    }
 }
 
 void BM_ListFill_Program(benchmark::State& state) {

@@ -1,9 +1,10 @@
 // The VavOridiza composer's loading over a data file of 2,000 users, 5,000 address-book entries
-// of the sender and 100 call subjects, against two prepared selects and a raw fill of the same
-// two lists.
+// of the sender and 100 call subjects, against plain prepared selects, the book's entries and
+// the subjects sorted by name as the lists sort, and a raw fill of the same two lists.
 #include "bookdata.h"
 #include "contacts/unimsg.h"
 #include "platform/forms.h"
+#include "collate.h"
 #include "ratio_reporter.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
@@ -68,21 +69,23 @@ void BM_ComposerLoad_Raw(benchmark::State& state) {
     sqlite3_stmt* book = nullptr;
     sqlite3_stmt* people = nullptr;
     sqlite3_stmt* subjects = nullptr;
-    sqlite3_prepare_v2(h,
-                       "SELECT listname || ' (address book)' FROM peoplelist WHERE peopleid = ? "
-                       "ORDER BY listname",
-                       -1, &book, nullptr);
+    sqlite3_prepare_v2(h, "SELECT listname FROM peoplelist WHERE peopleid = ?", -1, &book,
+                       nullptr);
     sqlite3_prepare_v2(h, "SELECT description FROM people ORDER BY rowid", -1, &people, nullptr);
-    sqlite3_prepare_v2(h, "SELECT subject FROM peoplesubject WHERE peopleid = ? ORDER BY subject",
-                       -1, &subjects, nullptr);
+    sqlite3_prepare_v2(h, "SELECT subject FROM peoplesubject WHERE peopleid = ?", -1, &subjects,
+                       nullptr);
     const QByteArray id = sender.toUtf8();
     for (auto _ : state) {
         state.PauseTiming();
         auto* recipients = new QComboBox;
         auto* topics = new QComboBox;
         state.ResumeTiming();
-        recipients->addItems(column(book, id) + column(people, {}));
-        topics->addItems(column(subjects, id));
+        // The book's entries and the subjects sorted by name as the lists sort.
+        QStringList lines;
+        for (const QString& name : benchsupport::collated(column(book, id)))
+            lines << name + QStringLiteral(" (address book)");
+        recipients->addItems(lines + column(people, {}));
+        topics->addItems(benchsupport::collated(column(subjects, id)));
         state.PauseTiming();
         if (recipients->count() != user_count + entry_count)
             state.SkipWithError("wrong recipient count");

@@ -3,6 +3,7 @@
 // of each case and prints both with their ratio at the end, and bench_main() runs the cases
 // several times in random order (the machine's load drifts) unless the command line says
 // otherwise.
+#include <QLocale>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
@@ -67,6 +68,8 @@ inline int bench_main(int argc, char** argv, RatioReporter& reporter,
     if (!given("--benchmark_repetitions")) args.push_back(repetitions.data());
     if (!given("--benchmark_enable_random_interleaving")) args.push_back(interleave.data());
     if (!given("--benchmark_report_aggregates_only")) args.push_back(aggregates.data());
+    // Sorted lists follow the locale; every run sorts by the same one, whatever the machine's.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;

@@ -23,12 +23,10 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 
 namespace {
 
 const QString title = QStringLiteral("Notavo! VavOridiza");
-constexpr int RowRole = Qt::UserRole;
 
 QPixmap banner(int width, int height) {
     QPixmap pm(width, height);
@@ -54,14 +52,6 @@ QLabel* picture(QWidget* parent, const char* name, const QPixmap& pm, const QStr
     // A picture that unticks its channel takes the focus.
     l->setFocusPolicy(Qt::ClickFocus);
     return l;
-}
-
-// A recipient item: its text, with its kind ('b' an address-book entry by its row id, 'u' a
-// user by id) and record id kept as one text.
-QStandardItem* recipient(const QString& text, QChar kind, const QString& id) {
-    auto* item = new QStandardItem(text);
-    item->setData(QString(kind) + id, RowRole);
-    return item;
 }
 
 int number_of(const QVariant& v) {
@@ -184,16 +174,25 @@ void unimsg::Form_Load() {
         if (setup* main = forms::if_loaded<setup>()) ui::place_at_offset(this, main, 400, 300);
         datunimsg->DatabaseName = User::data_path;
 
-        // Both lists in one go: entries by name, then every user in stored order.
+        // Both lists in one go: entries by name, then every user in stored order. Each line's
+        // row is kept beside the list, by position (the box takes no typed lines).
         auto db = Database::open(User::data_path);
-        QList<QStandardItem*> items;
-        for (const auto& entry : store::book_entries(*db, User::cur_user_id))
-            items << recipient(booksuffix::add(entry.name), 'b', entry.id);
-        for (const auto& user : store::user_names(*db))
-            items << recipient(user.name, 'u', user.id);
-        auto* model = new QStandardItemModel(combopeople);
-        model->invisibleRootItem()->appendRows(items);
-        combopeople->setModel(model);
+        const auto entries = store::book_entries(*db, User::cur_user_id);
+        const auto users = store::user_names(*db);
+        QStringList lines;
+        lines.reserve(qsizetype(entries.size() + users.size()));
+        picks_.clear();
+        picks_.reserve(entries.size() + users.size());
+        for (const auto& entry : entries) {
+            lines << booksuffix::add(entry.name);
+            picks_.push_back({QStringLiteral("book"), entry.id});
+        }
+        for (const auto& user : users) {
+            lines << user.name;
+            picks_.push_back({QStringLiteral("user"), user.id});
+        }
+        combopeople->clear();
+        combopeople->addItems(lines);
         combopeople->setCurrentIndex(-1);
         combopeople->setEditText(QString());
 
@@ -302,8 +301,11 @@ void unimsg::combopeople_Click() {
         resolve("frmfax_combopeople_click ", nullptr);
         return;
     }
-    const QString row = combopeople->itemData(index, RowRole).toString();
-    const Pick pick{row.startsWith('b') ? "book" : "user", row.mid(1)};
+    if (std::size_t(index) >= picks_.size()) {
+        resolve("frmfax_combopeople_click ", nullptr);
+        return;
+    }
+    const Pick pick = picks_[std::size_t(index)];
     resolve("frmfax_combopeople_click ", &pick);
 }
 

@@ -3,6 +3,7 @@
 // typed name), queued at once for each channel ticked: pager, fax, e-mail.
 #include "platform/forms.h"
 #include <QDialog>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -79,6 +80,7 @@ class unimsg : public QDialog, public FormBase {
     void show_view(PagerView view);
     void toggle(QCheckBox* tick, QWidget* take_focus);
     QString recipient_name() const;
+    std::vector<Pick> picks_; // the row of each line of combopeople, by position
     PagerView view_ = PagerView::Unresolved;
     QString resolved_text_;
     bool resolved_ = false;

@@ -125,6 +125,14 @@ QVariant SqliteStatement::raw(int index) const {
     return raw_column(stmt_, index);
 }
 
+QString SqliteStatement::text(int index) const {
+    // Long name lists read thousands of these: straight from the column's UTF-8.
+    if (sqlite3_column_type(stmt_, index) == SQLITE_TEXT)
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index)),
+                                 sqlite3_column_bytes(stmt_, index));
+    return Statement::text(index);
+}
+
 QVariant SqliteStatement::read(int index, ColumnKind kind) const {
     return read_column(stmt_, index, kind);
 }

@@ -29,6 +29,7 @@ class SqliteStatement final : public Statement {
     qint64 int64(int index) const override;
     QVariant raw(int index) const override;
     QVariant read(int index, ColumnKind kind) const override;
+    QString text(int index) const override;
 
   private:
     const Database& db_;

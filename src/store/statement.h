@@ -38,7 +38,8 @@ class Statement {
     virtual QVariant raw(int index) const = 0;
     // Straight into the form the windows see (the same as from_stored(raw(index), kind)).
     virtual QVariant read(int index, ColumnKind kind) const = 0;
-    QString text(int index) const { return raw(index).toString(); }
+    // As text (Null reads as ""); an engine may read it without the QVariant between.
+    virtual QString text(int index) const { return raw(index).toString(); }
 
     // Runs the steps to the end; throws the failure.
     void run(const QString& what) {
