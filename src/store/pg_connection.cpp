@@ -923,8 +923,11 @@ void PgConnection::begin() {
     PGconn* conn = live();
     apply_lock_timeout();
     {
-        Result r(
-            locking(conn, QByteArray("BEGIN; SELECT pg_try_advisory_xact_lock(") + lock_key + ")"));
+        // Read committed whatever the server's default: each statement after the lock sees
+        // what the writer before stored, so a rule checked here holds.
+        Result r(locking(conn, QByteArray("BEGIN ISOLATION LEVEL READ COMMITTED; "
+                                          "SELECT pg_try_advisory_xact_lock(") +
+                                   lock_key + ")"));
         tx_open_ = true;
         if (PQgetvalue(r.r, 0, 0)[0] == 't') return;
     }

@@ -1,9 +1,12 @@
 // What only a database server has: reaching it, losing the connection, making its schema with
 // the data-file maker and moving a data file there.
 #include "store/delivered.h"
+#include "store/people.h"
 #include "store/recordset.h"
 #include "store_testing.h"
 #include "support/pgserver.h"
+#include <chrono>
+#include <thread>
 
 using storetest::DataDir;
 using storetest::error_number;
@@ -234,4 +237,26 @@ TEST(ServerText, SelectionsAndOrdersFoldCaseBeyondAscii) {
     for (; !rs.at_end(); rs.move_next())
         order << rs.text("id");
     EXPECT_EQ(order, QStringList({"100", "102", "101"}));
+}
+
+// Two workstations each take the other's supervisor right unless that would leave none: the
+// writers' lock makes one wait for the other and then see its change.
+TEST(ServerWriters, ARuleCheckedInsideATransactionHoldsAcrossWorkstations) {
+    DataDir data(storetest::Engine::Postgres, 100,
+                 {{"Ann", "100", "1", true}, {"Bob", "101", "1", true}});
+    auto a = data.open();
+    auto b = Database::open(
+        store::server_path(store::server_conninfo(data.path()) + " application_name=second"));
+    const auto demote = [](Database& db, const char* id) {
+        Transaction tx(db);
+        if (store::supervisor_count(db) > 1)
+            db.exec("UPDATE people SET supervisor = 0 WHERE id = ?", {id});
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        tx.commit();
+    };
+    std::thread other([&] { demote(*b, "100"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    demote(*a, "101");
+    other.join();
+    EXPECT_EQ(store::supervisor_count(*a), 1);
 }
