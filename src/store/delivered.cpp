@@ -1,5 +1,6 @@
 #include "store/delivered.h"
 #include "platform/error.h"
+#include "store/convert.h"
 #include "store/newuser.h"
 #include "store/query.h"
 #include "store/recordset.h"
@@ -173,6 +174,41 @@ QStringList schema_tables() {
     return names;
 }
 
+// A value of the file as the server's column takes it. SQLite keeps what a writer gave in
+// whatever form (the text "true" in a yes/no field, "1/1/96" in a date field); the server
+// takes only the stored forms, so those are converted as the store converts on storing.
+// Values already in their form are copied as they are.
+QVariant copied_value(const QVariant& raw, ColumnKind kind) {
+    if (raw.typeId() != QMetaType::QString) {
+        const bool number =
+            raw.typeId() == QMetaType::LongLong || raw.typeId() == QMetaType::Double;
+        if (kind == ColumnKind::DateTime && number) return to_stored(raw, kind);
+        return raw;
+    }
+    const QString text = raw.toString();
+    switch (kind) {
+    case ColumnKind::DateTime: {
+        const QByteArray bytes = text.toLatin1();
+        if (detail::fast_stored_datetime(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                         int(bytes.size())))
+            return raw;
+        break;
+    }
+    case ColumnKind::YesNo:
+    case ColumnKind::Integer:
+    case ColumnKind::Long:
+    case ColumnKind::Counter:
+        break;
+    default:
+        return raw;
+    }
+    try {
+        return to_stored(from_stored(raw, kind), kind);
+    } catch (const AppError&) {
+        return raw; // the server refuses it, and the copy with it
+    }
+}
+
 // Writes the schema into a server database that has no tables yet (inside tx).
 void make_server_schema(Database& db, const QString& conninfo) {
     const qlonglong tables =
@@ -239,11 +275,14 @@ std::vector<std::pair<QString, int>> copy_data_file(const QString& file, const Q
             StatementLease read(*from,
                                 QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
                                     .arg(quoted.join(", "), detail::quote_identifier(table)));
+            std::vector<ColumnKind> kinds;
+            for (const QString& name : names)
+                kinds.push_back(to->column_kind(table, name));
             detail::Statement::Step step;
             while ((step = read->step()) == detail::Statement::Step::Row) {
                 StatementLease write(*to, insert);
                 for (int i = 0; i < names.size(); ++i)
-                    write->bind(i + 1, read->raw(i + 1));
+                    write->bind(i + 1, copied_value(read->raw(i + 1), kinds[std::size_t(i)]));
                 if (!key.isEmpty()) write->bind(int(names.size()) + 1, read->raw(0));
                 write->run("copy " + table);
                 ++rows;

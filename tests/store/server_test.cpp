@@ -167,6 +167,9 @@ TEST(ServerMaker, CopiesEveryRowOfADataFileWithItsIdsAndCountersGoOn) {
                  "('2026-12-31 23:59:58', 'titlebox_okbutton_click ', 3021, 'It''s \"gone\"')");
         src.exec("UPDATE people SET company = '', fax = NULL, position = 'Caf\u00e9 ;--' "
                  "WHERE id = '100'");
+        // Forms another writer may have left in the file.
+        src.exec("UPDATE SchInterval SET active = 'true', startdate = '1/1/96' "
+                 "WHERE Peopleid = '012' AND schID = 0");
         src.exec(
             "INSERT INTO SchOnce (peopleid, schdate, starttime, endtime, onhold) VALUES "
             "('100', '2027-01-04 00:00:00', '1899-12-30 09:15:00', '1899-12-30 09:30:00', -1)");
@@ -177,7 +180,7 @@ TEST(ServerMaker, CopiesEveryRowOfADataFileWithItsIdsAndCountersGoOn) {
     ASSERT_EQ(run.code, 0) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("emailusers 2")) << run.output.toStdString();
 
-    // Every column of every row, as each engine holds it, in the same order.
+    // Every row, with its id, in the same order.
     RawFile src(file.path());
     RawFile dst(store::server_path(conninfo));
     auto from = file.open();
@@ -196,17 +199,20 @@ TEST(ServerMaker, CopiesEveryRowOfADataFileWithItsIdsAndCountersGoOn) {
             QString("select rowid from %1 order by rowid").arg(table).toUtf8();
         EXPECT_EQ(dst.column(ids.constData()), src.column(rowids.constData()))
             << table.toStdString();
-        for (const QString& column : from->columns(table)) {
-            const QString cell = "coalesce(cast(" + column + " as text), '<null>')";
-            const QByteArray a =
-                QString("select %1 from %2 order by rowid").arg(cell, table).toUtf8();
-            const QByteArray b =
-                QString("select %1 from %2 order by %3").arg(cell, table, key).toUtf8();
-            EXPECT_EQ(dst.column(b.constData()), src.column(a.constData()))
-                << (table + "." + column).toStdString();
-        }
+        // Every field as the windows read it, row by row in table order.
+        const QString query = "select * from " + table + " order by rowid";
+        Recordset a(from, query);
+        Recordset b(to, query);
+        for (; !a.at_end() && !b.at_end(); a.move_next(), b.move_next())
+            for (const QString& column : from->columns(table))
+                EXPECT_EQ(b.field(column), a.field(column))
+                    << (table + "." + column).toStdString() << " row " << a.row_id();
+        EXPECT_TRUE(a.at_end() && b.at_end()) << table.toStdString();
     }
     EXPECT_EQ(tables, 14);
+    EXPECT_EQ(dst.one("select cast(active as text) || ' ' || cast(startdate as text) from "
+                      "schinterval where peopleid = '012' and schid = 0"),
+              "-1 1996-01-01 00:00:00");
     // New rows continue after the highest value the file ever gave.
     Recordset services(to, "pagerservice");
     services.add_new();
