@@ -43,14 +43,16 @@ QStringList originator_entries() {
         entries.append(entry);
     };
     Trap trap("wizard3_listtimer_timer ");
+    // Each walk reads only the column it lists: the tables' other columns are many and long.
     trap([&] {
-        Recordset rs(User::data_path, "select * from peoplefilter where peopleid = ? order by id",
+        Recordset rs(User::data_path,
+                     "select sender from peoplefilter where peopleid = ? order by id",
                      {User::cur_user_id});
         for (; !rs.at_end(); rs.move_next())
             add(rs.text("sender").toUpper(), true);
     });
     trap([&] {
-        Recordset rs(User::data_path, "select * from people");
+        Recordset rs(User::data_path, "select pop3address from people");
         for (; !rs.at_end(); rs.move_next()) {
             const QString address = rs.text("pop3address");
             if (!address.isEmpty()) add(address.toUpper(), false);
@@ -58,7 +60,7 @@ QStringList originator_entries() {
     });
     trap([&] {
         Recordset rs(User::data_path,
-                     "select * from peoplelist where peopleid = ? order by listnumber",
+                     "select emailaddress from peoplelist where peopleid = ? order by listnumber",
                      {User::cur_user_id});
         for (; !rs.at_end(); rs.move_next()) {
             const QString address = rs.text("emailaddress");
@@ -66,7 +68,7 @@ QStringList originator_entries() {
         }
     });
     trap([&] {
-        Recordset rs(User::data_path, "select * from emailusers");
+        Recordset rs(User::data_path, "select description from emailusers");
         for (; !rs.at_end(); rs.move_next())
             add(rs.text("description").toUpper(), false);
     });
