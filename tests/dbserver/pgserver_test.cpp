@@ -189,3 +189,20 @@ TEST(PgServer, MachineWithoutTheServerFailsTheTestSayingSo) {
     EXPECT_TRUE(server.failure().contains("postgresql package")) << server.failure().toStdString();
     EXPECT_NONFATAL_FAILURE(server.create_database(), "postgresql package");
 }
+
+TEST(PgServer, KeepsTheMachinesClockWhenTheTestsRunUnderAMovedOne) {
+    // As scripts/test's runs under faketime set them (the library itself is not loaded here).
+    qputenv("FAKETIME", "@2027-12-31 23:50:00");
+    qputenv("LD_PRELOAD", "/nonexistent/libfaketime.so.1");
+    PgServer server;
+    qunsetenv("LD_PRELOAD");
+    qunsetenv("FAKETIME");
+    ASSERT_TRUE(server.running()) << server.failure().toStdString();
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(server.pid()));
+    ASSERT_TRUE(environ.open(QIODevice::ReadOnly));
+    const QList<QByteArray> vars = environ.readAll().split('\0');
+    for (const QByteArray& var : vars) {
+        EXPECT_FALSE(var.startsWith("FAKETIME")) << var.toStdString();
+        EXPECT_FALSE(var.startsWith("LD_PRELOAD")) << var.toStdString();
+    }
+}

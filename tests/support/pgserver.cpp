@@ -48,6 +48,21 @@ bool running_as_root() {
     return geteuid() == 0;
 }
 
+// The server keeps the machine's own clock: a test run under a moved clock (faketime, by
+// LD_PRELOAD) moves the program's clock only, as a database server on its own machine would
+// not follow a workstation's date; under faketime the server's own timers (lock_timeout) never
+// fire.
+bool for_the_server(const QString& name) {
+    return name != "LD_PRELOAD" && !name.startsWith("FAKETIME");
+}
+
+QProcessEnvironment server_environment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : env.keys())
+        if (!for_the_server(name)) env.remove(name);
+    return env;
+}
+
 // The command line that runs a program as the cluster's owner: through runuser as root,
 // directly otherwise.
 QStringList as_owner(const QStringList& command) {
@@ -122,6 +137,7 @@ PgServer::~PgServer() {
 QString PgServer::run_as_owner(const QStringList& command) const {
     const QStringList line = as_owner(command);
     QProcess p;
+    p.setProcessEnvironment(server_environment());
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(line.first(), line.mid(1));
     if (!p.waitForStarted(start_wait_ms)) return line.first() + ": " + p.errorString();
@@ -206,6 +222,14 @@ bool PgServer::start() {
     for (QByteArray& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<QByteArray> env_strings;
+    const QProcessEnvironment env = server_environment();
+    for (const QString& name : env.keys())
+        env_strings.push_back((name + "=" + env.value(name)).toLocal8Bit());
+    std::vector<char*> envp;
+    for (QByteArray& e : env_strings)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     const QByteArray log = (dir_.path() + "/server.log").toLocal8Bit();
     const int log_fd = ::open(log.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (log_fd < 0) {
@@ -222,7 +246,7 @@ bool PgServer::start() {
         ::dup2(log_fd, 2);
         const int null_fd = ::open("/dev/null", O_RDONLY);
         if (null_fd >= 0) ::dup2(null_fd, 0);
-        ::execv(argv[0], argv.data());
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(log_fd);
