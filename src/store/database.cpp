@@ -129,7 +129,15 @@ std::shared_ptr<Database> Database::open_server(const QString& path, bool need_t
         throw AppError(
             err::Unrecognized,
             QStringLiteral("Unrecognized database format '%1'.").arg(db->display_name()));
-    if (need_tables) files[path] = OpenFile{db, 0, 0};
+    if (need_tables) {
+        // A role that may not write the tables, or a standby server, is as a read-only file.
+        db->server_read_only_ =
+            db->scalar("SELECT NOT (has_table_privilege('people', 'INSERT, UPDATE, DELETE') AND "
+                       "has_table_privilege('zerror', 'INSERT')) OR "
+                       "current_setting('transaction_read_only') = 'on'")
+                .toLongLong() != 0;
+        files[path] = OpenFile{db, 0, 0};
+    }
     return db;
 }
 
@@ -169,7 +177,7 @@ int Database::wait_while_busy(void* self, int count) {
 }
 
 bool Database::read_only() const {
-    if (pg_) return false;
+    if (pg_) return server_read_only_;
     return sqlite3_db_readonly(db_, "main") == 1;
 }
 

@@ -58,7 +58,8 @@ class Database : public std::enable_shared_from_this<Database> {
     // How long a statement waits for a lock another program holds before it fails (5 s).
     int busy_timeout() const { return busy_timeout_ms_; }
     void set_busy_timeout(int ms) { busy_timeout_ms_ = ms; }
-    // True when SQLite could open the file for reading only (this account may not write it).
+    // True when SQLite could open the file for reading only (this account may not write it),
+    // or the server's role may not write the tables.
     bool read_only() const;
     // The SQLite connection (null on a server), for benchmarks and tests that compare with it.
     sqlite3* handle() const { return db_; }
@@ -143,6 +144,7 @@ class Database : public std::enable_shared_from_this<Database> {
     QString path_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<store::detail::PgConnection> pg_;
+    bool server_read_only_ = false;
     int busy_timeout_ms_;
     qint64 busy_since_ms_ = 0;
     // Lower-case table name; entries are refreshed in place, so columns() stays valid.

@@ -266,3 +266,19 @@ TEST(ServerWriters, ARuleCheckedInsideATransactionHoldsAcrossWorkstations) {
     other.join();
     EXPECT_EQ(store::supervisor_count(*a), 1);
 }
+
+TEST(ServerOpen, ARoleThatMayOnlyReadIsAsAReadOnlyFile) {
+    PgServer& server = PgServer::shared();
+    DataDir data(storetest::Engine::Postgres, 100, {});
+    const QString db = server.last_database();
+    EXPECT_FALSE(data.open()->read_only());
+    const QString role = "reader_" + db;
+    ASSERT_EQ(server.exec(db, "CREATE ROLE " + role +
+                                  " LOGIN; GRANT SELECT ON ALL TABLES IN "
+                                  "SCHEMA public TO " +
+                                  role),
+              "");
+    EXPECT_TRUE(
+        Database::open(store::server_path(server.conninfo(db) + " options='-c role=" + role + "'"))
+            ->read_only());
+}
