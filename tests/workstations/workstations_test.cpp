@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <cstring>
 #include <functional>
@@ -209,6 +210,75 @@ TEST_P(Workstations, TwoComposersAndASupportRequestQueueEveryRowOnce) {
     EXPECT_EQ(rows("select * from zError"), 0);
 }
 
+// Pat and Lee, two supervisors at two workstations, each take away the other: Pat deletes Lee
+// or takes Lee's right while Lee takes Pat's. In every order (one after the other, or one
+// inside its write transaction while the other acts) a supervisor stays, and the one refused
+// is told why.
+TEST_P(Workstations, TheLastSupervisorStaysWhateverTheOrder) {
+    enum class Order { PatFirst, LeeFirst, PatHoldingTheLock, LeeHoldingTheLock };
+    const Order orders[] = {Order::PatFirst, Order::LeeFirst, Order::PatHoldingTheLock,
+                            Order::LeeHoldingTheLock};
+    for (const bool pat_deletes : {true, false}) {
+        for (const Order order : orders) {
+            SCOPED_TRACE(std::string(pat_deletes ? "delete" : "untick") + " order " +
+                         std::to_string(int(order)));
+            TearDown();
+            SetUp();
+            install->exec("update people set supervisor = 0 where id = '103'");
+            auto pat = start_as("Pat Smith", "1111");
+            auto lee = start_as("Lee Jones", "2222");
+            ASSERT_TRUE(pat->run({"show-title", "102"}).ok);
+            ASSERT_TRUE(lee->run({"show-title", "101"}).ok);
+            const QStringList pats_act =
+                pat_deletes ? QStringList{"delete-user", "102"} : QStringList{"untick", "102"};
+            const QStringList lees_act{"untick", "101"};
+            Reply pats, lees;
+            // The second one acts while the first is inside its write transaction, and waits.
+            const auto holding = [&](Workstation& first, const QStringList& first_act,
+                                     Reply& first_reply, Workstation& second,
+                                     const QStringList& second_act, Reply& second_reply) {
+                ASSERT_TRUE(first.run({"begin"}).ok);
+                first_reply = first.run(first_act);
+                second.post(second_act);
+                // Long enough for it to meet the lock, well within its wait for it.
+                QThread::msleep(1500);
+                ASSERT_TRUE(first.run({"commit"}).ok);
+                second_reply = second.answer();
+            };
+            switch (order) {
+            case Order::PatFirst:
+                pats = pat->run(pats_act);
+                lees = lee->run(lees_act);
+                break;
+            case Order::LeeFirst:
+                lees = lee->run(lees_act);
+                pats = pat->run(pats_act);
+                break;
+            case Order::PatHoldingTheLock:
+                holding(*pat, pats_act, pats, *lee, lees_act, lees);
+                break;
+            case Order::LeeHoldingTheLock:
+                holding(*lee, lees_act, lees, *pat, pats_act, pats);
+                break;
+            }
+            const bool pat_first = order == Order::PatFirst || order == Order::PatHoldingTheLock;
+            const Reply& done = pat_first ? pats : lees;
+            const Reply& refused = pat_first ? lees : pats;
+            EXPECT_TRUE(done.ok) << show(done);
+            EXPECT_FALSE(refused.ok) << show(refused);
+            const QString told =
+                !pat_first && pat_deletes
+                    ? "This user is the last one with supervisor rights and cannot be deleted."
+                    : "You cannot remove yourself as administrator unless there is another "
+                      "administrator on your system.";
+            EXPECT_TRUE(refused.boxes.join('\n').contains(told)) << show(refused);
+            EXPECT_EQ(rows("select * from people where supervisor <> 0"), 1);
+            EXPECT_EQ(rows("select * from people"), pat_deletes && pat_first ? 2 : 3);
+            EXPECT_EQ(rows("select * from zError"), 0);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEngines, Workstations, ::testing::ValuesIn(both_engines), engine_name);
 
 // The server stopped in the middle of a session: the workstation is told, nothing it did then
@@ -364,6 +434,24 @@ bool serve(const QStringList& cmd, const std::function<void(bool, const QString&
     } else if (what == "support") {
         const int sent = support_requests(cmd.value(1), cmd.value(2).toInt(), boxes);
         reply(sent == cmd.value(2).toInt(), QString::number(sent));
+    } else if (what == "delete-user") {
+        admin& w = open_admin();
+        const bool shown = show_user(w, cmd.value(1));
+        w.Toolbar1_ButtonClick(2);
+        reply(shown && w.shown_id() != cmd.value(1), w.shown_id());
+    } else if (what == "untick") {
+        // Takes the supervisor right of the user of this id.
+        admin& w = open_admin();
+        const bool shown = show_user(w, cmd.value(1));
+        w.supervisor->setChecked(false);
+        reply(shown && !w.supervisor->isChecked(), w.username->text());
+    } else if (what == "begin") {
+        // The commands up to "commit" run inside one write transaction, holding the lock.
+        Database::open(User::data_path)->begin();
+        reply(true, {});
+    } else if (what == "commit") {
+        Database::open(User::data_path)->commit();
+        reply(true, {});
     } else {
         reply(false, "unknown command " + what);
     }
