@@ -35,7 +35,8 @@ void drop() {
     r.user_id.clear();
 }
 
-// SQLite rolled the installation back by itself: nothing of it can be saved any more.
+// The installation was rolled back (by SQLite, or by the server with a lost connection):
+// nothing of it can be saved any more.
 void lost(QWidget* page, const QString& failure) {
     drop_typing(page);
     drop();
@@ -45,6 +46,12 @@ void lost(QWidget* page, const QString& failure) {
                 QMessageBox::Ok, QMessageBox::Critical);
     forms::close_form(page);
     program::end_program();
+}
+
+// The installation's transaction is gone: dropped by SQLite, or cut on the server with the
+// connection (the server rolled it back; the store refuses everything until it is ended).
+bool lost_run(const ErrorInfo& failure) {
+    return !running() || failure.number == err::ConnectionLost;
 }
 
 } // namespace
@@ -98,7 +105,7 @@ bool save_page(QWidget* page, const QString& label, const std::function<void()>&
     if (fresh) {
         // Only this page had written: the installation has not begun.
         drop();
-    } else if (!running()) {
+    } else if (lost_run(failure)) {
         log_error(label, failure.number, failure.text);
         lost(page, failure.text);
         return false;
@@ -119,7 +126,7 @@ bool commit(QWidget* page, const QString& label) {
     } catch (const std::exception& e) {
         failure = error_info(e);
     }
-    if (!running()) {
+    if (lost_run(failure)) {
         log_error(label, failure.number, failure.text);
         lost(page, failure.text);
         return false;

@@ -28,6 +28,7 @@ constexpr int Locked = 3218;
 constexpr int ItemNotFound = 3265;
 constexpr int FieldNotUpdatable = 3164;
 constexpr int RecordDeleted = 3167; // the row was deleted (at another workstation) while shown
+constexpr int ConnectionLost = 3151; // the database server's connection broke
 constexpr int Unrecognized = 3343;
 constexpr int ConversionError = 3421;
 constexpr int DuplicateKey = 3022;

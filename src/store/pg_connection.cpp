@@ -110,7 +110,7 @@ namespace store::detail {
 
 namespace {
 
-constexpr int err_connection_lost = 3151;
+constexpr int err_connection_lost = err::ConnectionLost;
 constexpr int err_null_key = 3058;
 // The installation's writer lock: one key for every workstation of the database.
 constexpr const char* lock_key = "7809644097925615";

@@ -2,9 +2,12 @@
 #include "install/velk0.h"
 #include "install/velk2.h"
 #include "install/velk3.h"
+#include "install/velk6.h"
 #include "install/velk7.h"
 #include "install_fixture.h"
 #include "startup/titlebox.h"
+#include "support/pgserver.h"
+#include <QDir>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -187,4 +190,81 @@ TEST_F(PagesTest, AnInstallationTheDataFileDroppedIsToldAsLostAndEndsTheProgram)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(plain().count("people"), 0);
     EXPECT_TRUE(plain().can_write_now());
+}
+
+// On the server the installation's one transaction dies with the connection: the server rolls
+// it back, and the program says so and ends as when the data file drops it.
+class PagesOnServer : public PagesTest {
+  protected:
+    void SetUp() override {
+        scope_.emplace(Engine::PostgreSQL);
+        PagesTest::SetUp();
+    }
+    void TearDown() override {
+        PagesTest::TearDown();
+        scope_.reset();
+    }
+
+  private:
+    std::optional<EngineScope> scope_;
+};
+
+TEST_F(PagesOnServer, AnInstallationCutByTheLostConnectionLeavesNothingAndIsTold) {
+    // Cut on a page in the middle, and on the last one, whose save is followed by the commit
+    // and the first user's greeting file.
+    struct Cut {
+        const char* page;
+        std::function<QWidget*()> fill; // the page shown with something typed; its Next
+    };
+    const Cut cuts[] = {{"velk2",
+                         [this] {
+                             auto& p = page<velk2>();
+                             p.company->setText("Acme");
+                             return p.nextbutton;
+                         }},
+                        {"velk6", [this] {
+                             auto& p = page<velk6>();
+                             p.Text4->setText("Hello; it's \u00e9t\u00e9");
+                             return p.nextbutton;
+                         }}};
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.page);
+        TearDown();
+        SetUp();
+        const QStringList greetings = QDir(install->prompts()).entryList(QDir::Files);
+        begin_installation();
+        ASSERT_TRUE(install::running());
+        QWidget* next = cut.fill();
+        // The server ends this workstation's session (a restart, a cut network look the same).
+        const QString backend = basCommon::app_db->scalar("select pg_backend_pid()").toString();
+        ASSERT_EQ(PgServer::shared().exec("postgres",
+                                          "select pg_terminate_backend(" + backend + ")"),
+                  QString());
+        MessageBoxScript boxes;
+        boxes.expect("The connection to the database server was lost.");
+        click(next);
+        EXPECT_TRUE(boxes.done());
+        ASSERT_FALSE(boxes.shown().empty());
+        EXPECT_TRUE(boxes.shown().front().text.contains("The installation so far is lost"))
+            << boxes.shown().front().text.toStdString();
+        EXPECT_TRUE(program::ending());
+        EXPECT_FALSE(install::running());
+        EXPECT_TRUE(install::user_id().isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PlainConnection other(install->data_path());
+        for (const char* table : {"people", "SchInterval", "peoplefilter"})
+            EXPECT_EQ(other.count(table), 0) << table;
+        EXPECT_EQ(system_fields(), delivered_system);
+        EXPECT_EQ(QDir(install->prompts()).entryList(QDir::Files), greetings);
+        EXPECT_TRUE(other.can_write_now());
+
+        // The next start finds a database without users and begins the installation again.
+        forms::unload_all();
+        basCommon::app_db = Database::open(User::data_path);
+        ModalScript modals;
+        modals.expect("velk1");
+        forms::form<titlebox>();
+        EXPECT_TRUE(modals.done());
+        forms::unload_all();
+    }
 }
