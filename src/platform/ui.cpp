@@ -1,5 +1,4 @@
 #include "platform/ui.h"
-#include <QPalette>
 #include "platform/forms.h"
 #include <QApplication>
 #include <QComboBox>
@@ -12,6 +11,7 @@
 #include <QFrame>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
@@ -229,12 +229,34 @@ void raised_border(QWidget* w) {
     border->lower();
 }
 
+namespace {
+QString& connection_lost_text() {
+    static QString text;
+    return text;
+}
+
+// "<the loss and its reason>" above the usual sentence while the server is away.
+QString with_connection_notice(const QString& sentence) {
+    const QString& lost = connection_lost_text();
+    return lost.isEmpty() ? sentence : lost + "\n\n" + sentence;
+}
+} // namespace
+
+void note_connection_lost(const QString& text) {
+    connection_lost_text() = text;
+}
+void note_connection_back() {
+    connection_lost_text().clear();
+}
+
 void tell_not_saved(const QString& what) {
-    msg_box("The " + what + " could not be saved.  Nothing was changed; please try again.");
+    msg_box(with_connection_notice("The " + what +
+                                   " could not be saved.  Nothing was changed; please try again."));
 }
 
 void tell_not_deleted(const QString& what) {
-    msg_box("The " + what + " could not be deleted.  Nothing was changed; please try again.");
+    msg_box(with_connection_notice(
+        "The " + what + " could not be deleted.  Nothing was changed; please try again."));
 }
 
 void tell_deleted_elsewhere(const QString& what) {

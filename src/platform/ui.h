@@ -114,6 +114,11 @@ void tell_not_deleted(const QString& what);
 // "This <what> was deleted at another workstation.": said instead of the two above when a
 // store finds the row shown gone (err::RecordDeleted), which no second try can mend.
 void tell_deleted_elsewhere(const QString& what);
+// A lost connection to the database server makes every store fail until it is back; the two
+// messages above then say so (the store's own text, with its reason) instead of suggesting only
+// another try. The store reports the loss and the next statement that reaches the server again.
+void note_connection_lost(const QString& text);
+void note_connection_back();
 
 // File chooser for opening a file; returns the full path, or empty when cancelled.
 QString choose_open_file(QWidget* parent, const QString& title, const QString& filter,

@@ -825,6 +825,7 @@ PGconn* PgConnection::live() {
     }
     ++generation_;
     lost_reason_.clear();
+    ui::note_connection_back();
     setup_session();
     return conn_;
 }
@@ -856,6 +857,7 @@ void PgConnection::statement_failed(PgFailure& failure) {
 AppError PgConnection::lost_error() const {
     QString text = QStringLiteral("The connection to the database server was lost.");
     if (!lost_reason_.isEmpty()) text += ' ' + lost_reason_;
+    ui::note_connection_lost(text);
     return AppError(err_connection_lost, text);
 }
 
@@ -863,6 +865,7 @@ AppError PgConnection::error(const PgFailure& f, const QString& what) const {
     if (f.lost) {
         QString text = QStringLiteral("The connection to the database server was lost.");
         if (!f.message.isEmpty()) text += ' ' + f.message;
+        ui::note_connection_lost(text);
         return AppError(err_connection_lost, text);
     }
     const QString& s = f.sqlstate;

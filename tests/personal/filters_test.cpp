@@ -4,6 +4,7 @@
 #include "personal/newsubject.h"
 #include "platform/ui.h"
 #include "store/newuser.h"
+#include "support/pgserver.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -261,8 +262,8 @@ TEST_F(FiltersTest, ChoosingSubjectsOnAnAllEmailsOriginatorOpensAddSubjectAndCan
 
 // The main paths, on the SQLite file and on the PostgreSQL server alike.
 using FiltersOnBothEngines = testsupport::OnBothEngines<FiltersTest>;
-INSTANTIATE_TEST_SUITE_P(BothEngines, FiltersOnBothEngines, ::testing::ValuesIn(testsupport::both_engines),
-                         testsupport::engine_name);
+INSTANTIATE_TEST_SUITE_P(BothEngines, FiltersOnBothEngines,
+                         ::testing::ValuesIn(testsupport::both_engines), testsupport::engine_name);
 
 TEST_P(FiltersOnBothEngines, SubjectsAppendInUpperCaseAndReadBackAsTwo) {
     add_filter("Boss", QVariant(), -1);
@@ -285,6 +286,35 @@ TEST_P(FiltersOnBothEngines, SubjectsAppendInUpperCaseAndReadBackAsTwo) {
     select(main, "BOSS");
     EXPECT_EQ(items(main.subjectlist), QStringList({"INVOICE", "BUDGET Q3"}));
     EXPECT_TRUE(main.somemailbox->isChecked());
+}
+
+// While the database server is away every store fails; the message says why, not only "try
+// again", and once the server is back the same add goes through.
+using FiltersOnTheServer = testsupport::OnBothEngines<FiltersTest>;
+INSTANTIATE_TEST_SUITE_P(Server, FiltersOnTheServer,
+                         ::testing::Values(testsupport::Engine::PostgreSQL),
+                         testsupport::engine_name);
+
+TEST_P(FiltersOnTheServer, AnOriginatorNotSavedWhileTheServerIsAwaySaysTheConnectionWasLost) {
+    setup& main = opened();
+    testsupport::PgServer& server = testsupport::PgServer::shared();
+    ASSERT_TRUE(server.stop());
+    {
+        MessageBoxScript boxes;
+        boxes.expect("The connection to the database server was lost.");
+        add_originator(main, "Sam");
+        EXPECT_TRUE(boxes.done());
+    }
+    ASSERT_TRUE(server.start()) << server.failure().toStdString();
+    add_originator(main, "Sam");
+    EXPECT_EQ(stored("allemails", "Sam"), -1);
+    {
+        // Back on the server: a refusal is the plain one again.
+        MessageBoxScript boxes;
+        boxes.expect(duplicate);
+        add_originator(main, "Sam");
+        EXPECT_TRUE(boxes.done());
+    }
 }
 
 TEST_F(FiltersTest, TheKeywordAllEmailsIsRefusedAsASubjectAndSwitchesToAllEmails) {
