@@ -3,17 +3,17 @@
 // filling the user list, showing a user, deleting a user and refilling the list, one
 // keystroke's commit in the POP3 server box, and leaving the name box.
 #include "admin/admin.h"
+#include "app/forms_setup.h"
+#include "collate.h"
 #include "platform/forms.h"
 #include "platform/ui.h"
+#include "ratio_reporter.h"
+#include "sqlitetext.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
-#include "startup/forms_setup.h"
 #include "store/database.h"
 #include "store/delivered.h"
 #include "store/newuser.h"
-#include "collate.h"
-#include "ratio_reporter.h"
-#include "sqlitetext.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>

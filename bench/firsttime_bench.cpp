@@ -4,15 +4,15 @@
 // doing the same reads and writes (the ids read once, the counter written, the row and its
 // twelve seed rows in one transaction).
 #include "admin/frmperson.h"
+#include "app/forms_setup.h"
 #include "platform/forms.h"
 #include "platform/ui.h"
-#include "startup/User.h"
-#include "startup/basCommon.h"
-#include "startup/forms_setup.h"
-#include "store/database.h"
-#include "store/delivered.h"
 #include "ratio_reporter.h"
 #include "sqlitetext.h"
+#include "startup/User.h"
+#include "startup/basCommon.h"
+#include "store/database.h"
+#include "store/delivered.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,12 +2,12 @@
 // against the floor: a bare dialog with the same controls, and plain prepared SQLite reading
 // the same two lists, sorted by name as the lists sort, into the same lines. The data: 1,000 users and 2,000 entries in the user's address book,
 // each with a fax number.
-#include "platform/forms.h"
 #include "collate.h"
+#include "pictures/devicepictures.h"
+#include "platform/forms.h"
 #include "ratio_reporter.h"
-#include "schedules/devicepictures.h"
-#include "sqlitetext.h"
 #include "schedules/frmfaxbook.h"
+#include "sqlitetext.h"
 #include "startup/User.h"
 #include "startup/booksuffix.h"
 #include "store/database.h"

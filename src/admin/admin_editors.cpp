@@ -1,8 +1,8 @@
 // The editors of the shown user's row: savers, the extension and supervisor rules, the
 // Email and Pager tabs, all through the one commit of the row.
 #include "admin/admin.h"
-#include "personal/tabcontrol.h"
 #include "platform/events.h"
+#include "platform/tabcontrol.h"
 #include "platform/textfold.h"
 #include "platform/ui.h"
 #include "startup/User.h"

@@ -1,7 +1,7 @@
 // Adding, abandoning, committing and deleting users, and the identity editors.
 #include "admin/admin.h"
-#include "personal/tabcontrol.h"
 #include "platform/closing.h"
+#include "platform/tabcontrol.h"
 #include "platform/textfold.h"
 #include "platform/toolbar.h"
 #include "platform/ui.h"

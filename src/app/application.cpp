@@ -1,7 +1,7 @@
 #include "app/application.h"
+#include "app/forms_setup.h"
 #include "platform/ui.h"
 #include "startup/basCommon.h"
-#include "startup/forms_setup.h"
 #include "startup/titlebox.h"
 #include "store/datasource.h"
 

@@ -1,12 +1,12 @@
 #include "contacts/outside.h"
-#include "personal/setup.h"
+#include "pictures/devicepictures.h"
 #include "platform/closing.h"
 #include "platform/named.h"
 #include "platform/textfold.h"
 #include "platform/ui.h"
-#include "schedules/devicepictures.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
+#include "startup/mainwindowface.h"
 #include "store/convert.h"
 #include "store/datasource.h"
 #include <QComboBox>
@@ -93,7 +93,7 @@ void outside::Form_Load() {
                         "add to your Notavo! Personal Address Book:");
     });
     trap([&] {
-        if (setup* main = forms::if_loaded<setup>()) ui::place_at_offset(this, main, 500, 300);
+        if (auto* main = MainWindowFace::if_loaded()) main->place_dialog(this, 500, 300);
     });
     trap([&] {
         datpeople->DatabaseName = User::data_path;
@@ -269,13 +269,13 @@ void outside::okbutton_Click() {
         ui::tell_not_saved("change");
         return;
     }
-    if (setup* main = forms::if_loaded<setup>()) main->address_entry_added(rowid, name);
+    if (auto* main = MainWindowFace::if_loaded()) main->address_entry_added(rowid, name);
     forms::close_form(this);
 }
 
 void outside::closing_steps() {
     forms::close_form(this);
-    if (setup* main = forms::if_loaded<setup>()) main->address_dialog_closed();
+    if (auto* main = MainWindowFace::if_loaded()) main->address_dialog_closed();
 }
 
 void outside::cancelbutton_Click() {

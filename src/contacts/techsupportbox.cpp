@@ -1,14 +1,14 @@
 #include "contacts/techsupportbox.h"
 #include "contacts/frmfaxtech.h"
 #include "contacts/picturebutton.h"
-#include "personal/setup.h"
+#include "pictures/devicepictures.h"
 #include "platform/closing.h"
 #include "platform/named.h"
 #include "platform/ui.h"
-#include "schedules/devicepictures.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
 #include "startup/installsettings.h"
+#include "startup/mainwindowface.h"
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -146,7 +146,7 @@ void techsupportbox::Form_Load() {
                             "Talkpath administrator for technical support.");
     });
     trap([&] {
-        if (setup* main = forms::if_loaded<setup>()) ui::place_at_offset(this, main, 500, 300);
+        if (auto* main = MainWindowFace::if_loaded()) main->place_dialog(this, 500, 300);
     });
 }
 

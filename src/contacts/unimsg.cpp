@@ -1,6 +1,6 @@
 #include "contacts/unimsg.h"
 #include "contacts/logsend.h"
-#include "personal/setup.h"
+#include "pictures/devicepictures.h"
 #include "platform/clock.h"
 #include "platform/closing.h"
 #include "platform/events.h"
@@ -8,10 +8,10 @@
 #include "platform/nameorder.h"
 #include "platform/textfold.h"
 #include "platform/ui.h"
-#include "schedules/devicepictures.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
 #include "startup/booksuffix.h"
+#include "startup/mainwindowface.h"
 #include "store/convert.h"
 #include "store/datasource.h"
 #include "store/namelists.h"
@@ -171,7 +171,7 @@ unimsg::unimsg() {
 void unimsg::Form_Load() {
     // No trap: a failure ends the loading, and a half-filled window is not kept.
     try {
-        if (setup* main = forms::if_loaded<setup>()) ui::place_at_offset(this, main, 400, 300);
+        if (auto* main = MainWindowFace::if_loaded()) main->place_dialog(this, 400, 300);
         datunimsg->DatabaseName = User::data_path;
 
         // Both lists in one go: entries by name, then every user in stored order. Each line's

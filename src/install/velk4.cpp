@@ -1,6 +1,6 @@
 #include "install/velk4.h"
-#include "install/installpictures.h"
 #include "install/velk5.h"
+#include "pictures/installpictures.h"
 #include "platform/closing.h"
 #include "platform/named.h"
 #include "platform/ui.h"

@@ -1,5 +1,5 @@
 #include "personal/setup.h"
-#include "personal/pictures.h"
+#include "pictures/setuppictures.h"
 #include "platform/clock.h"
 #include "platform/dayplanner.h"
 #include "platform/named.h"

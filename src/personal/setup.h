@@ -1,8 +1,9 @@
 #pragma once
 // The Personal Setup main window: toolbar, menus, the four tabs and the status bar. It is the
 // one window whose closing ends the program.
-#include "personal/tabcontrol.h"
 #include "platform/forms.h"
+#include "platform/tabcontrol.h"
+#include "startup/mainwindowface.h"
 #include <QMainWindow>
 #include <array>
 #include <optional>
@@ -27,7 +28,7 @@ class DataSource;
 class DayPlanner;
 class Toolbar;
 
-class setup : public QMainWindow, public FormBase {
+class setup : public QMainWindow, public FormBase, public MainWindowFace {
     Q_OBJECT
   public:
     setup();
@@ -71,11 +72,23 @@ class setup : public QMainWindow, public FormBase {
 
     // The schedule switch as shown: toolbar position 1's picture and tooltip and the Action
     // menu item's caption follow it. It reaches the data file when the window closes.
-    bool schedule_on() const { return schedule_on_; }
-    void set_schedule_on(bool on);
+    bool schedule_on() const override { return schedule_on_; }
+    void set_schedule_on(bool on) override;
     // Runs the loader again soon (tmrmain) with the schedule switch kept as shown: a switch
     // made meanwhile has already been written, so the stored polling flag may be older.
     void reload_filters();
+
+    // What the other windows ask of it (setup_face.cpp).
+    QWidget* as_widget() override;
+    void place_dialog(QWidget* dialog, double down_twips, double right_twips) override;
+    QDate selected_date() const override;
+    int selected_slot() const override;
+    void rebuild_day_view(const QDate& date) override;
+    void refill_filters() override;
+    void offer_administrator(bool on) override;
+    void offer_download_schedule(bool on) override;
+    void hide_composer() override;
+    void open_after_login() override;
 
     Toolbar* Toolbar1;
     TabControl* usertab;
@@ -237,10 +250,10 @@ class setup : public QMainWindow, public FormBase {
     void combomaxlength_LostFocus();
     // The add dialog hands over the entry it stored: listed and selected, the frame enabled and
     // the focus in the ID box.
-    void address_entry_added(qint64 rowid, const QString& name);
+    void address_entry_added(qint64 rowid, const QString& name) override;
     // The add dialog closed without adding: the frame is enabled and the ID box focused only
     // when the book has an entry, else the focus goes to "&Add".
-    void address_dialog_closed();
+    void address_dialog_closed() override;
     // The row id of the entry in the frame, if one is there.
     std::optional<qint64> shown_entry() const { return entry_rowid_; }
     // The row id kept with a list item.

@@ -1,15 +1,14 @@
 // The Address Book tab: the user's own entries, listed by name and edited in place. Every
 // entry is known by its row id, so entries that come to share a name are never edited for
 // each other.
-#include "contacts/outside.h"
 #include "personal/quiet.h"
 #include "personal/setup.h"
-#include "personal/tabcontrol.h"
 #include "platform/error.h"
 #include "platform/events.h"
 #include "platform/forms.h"
 #include "platform/named.h"
 #include "platform/nameorder.h"
+#include "platform/tabcontrol.h"
 #include "platform/ui.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
@@ -438,8 +437,8 @@ void setup::SSCommand1_Click() {
     Trap trap("setup_sscommand1_click ");
     trap([&] { store_entry("setup_sscommand1_click "); });
     // Loaded afresh each time: its lists and its ID box start anew.
-    trap([&] { forms::unload(outside::form_name()); });
-    trap([&] { ui::show_modal(&forms::form<outside>()); });
+    trap([&] { forms::unload("outside"); });
+    trap([&] { ui::show_modal(forms::get("outside")); });
 }
 
 void setup::SSCommand3_Click() {

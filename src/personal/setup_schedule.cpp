@@ -4,7 +4,6 @@
 #include "platform/dayplanner.h"
 #include "platform/ui.h"
 #include "schedules/dayview.h"
-#include "schedules/newnumber.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
 #include <QCalendarWidget>
@@ -37,7 +36,7 @@ void setup::dayview_DblClick() {
     if (dayview::building() || dayview->selected_row() >= DayPlanner::LastRow) return;
     Trap trap("setup_dayview_dblclick ");
     if (User::sys_schedule)
-        trap([&] { ui::show_modal(&forms::form<newnumber>()); });
+        trap([&] { ui::show_modal(forms::get("newnumber")); });
     else
         trap([&] { tell_scheduling_disabled(); });
 }

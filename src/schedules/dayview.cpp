@@ -1,5 +1,4 @@
 #include "schedules/dayview.h"
-#include "personal/setup.h"
 #include "platform/clock.h"
 #include "platform/dayplanner.h"
 #include "platform/error.h"
@@ -7,6 +6,7 @@
 #include "platform/ui.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
+#include "startup/mainwindowface.h"
 #include "startup/timegrid.h"
 #include "store/recordset.h"
 #include <QElapsedTimer>
@@ -324,7 +324,7 @@ void load_day_view(DayPlanner& planner, QDate date) {
 }
 
 void load_day_view(QDate date) {
-    if (auto* main = forms::if_loaded<setup>()) load_day_view(*main->dayview, date);
+    if (auto* main = MainWindowFace::if_loaded()) main->rebuild_day_view(date);
 }
 
 bool dayview::building() {

@@ -1,10 +1,10 @@
 #include "schedules/frmemailsch.h"
 #include "platform/named.h"
 #include "platform/ui.h"
-#include "schedules/scheduledates.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
 #include "startup/intervallists.h"
+#include "startup/scheduledates.h"
 #include "startup/timebar.h"
 #include "store/datasource.h"
 #include <QButtonGroup>

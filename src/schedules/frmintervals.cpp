@@ -1,19 +1,19 @@
 #include "schedules/frmintervals.h"
+#include "pictures/devicepictures.h"
+#include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/events.h"
 #include "platform/named.h"
 #include "platform/ui.h"
-#include "personal/setup.h"
-#include "platform/clock.h"
 #include "schedules/dayview.h"
-#include "schedules/devicepictures.h"
-#include "schedules/onetimeupkeep.h"
 #include "schedules/numberpick.h"
-#include "schedules/scheduledates.h"
+#include "schedules/onetimeupkeep.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
 #include "startup/devicegate.h"
+#include "startup/mainwindowface.h"
 #include "startup/rowwrite.h"
+#include "startup/scheduledates.h"
 #include "startup/timebar.h"
 #include "store/datasource.h"
 #include <QButtonGroup>
@@ -567,12 +567,12 @@ void frmintervals::Form_Unload(bool& cancel) {
             trap([&] { ui::tell_not_saved("schedule"); });
     }
 
-    setup* main = forms::if_loaded<setup>();
+    auto* main = MainWindowFace::if_loaded();
     ui::WaitCursor hourglass;
     trap([&] {
         keep_one_time_entries(*datschedule->recordset().database(), trap, appclock::today());
     });
-    trap([&] { load_day_view(main ? main->monthview->selectedDate() : QDate()); });
+    trap([&] { load_day_view(main ? main->selected_date() : QDate()); });
 }
 
 void frmintervals::closeEvent(QCloseEvent* event) {

@@ -1,14 +1,14 @@
 #include "schedules/newnumber.h"
-#include "personal/setup.h"
+#include "pictures/devicepictures.h"
 #include "platform/closing.h"
 #include "platform/dayplanner.h"
 #include "platform/events.h"
 #include "platform/named.h"
 #include "platform/ui.h"
 #include "schedules/dayview.h"
-#include "schedules/devicepictures.h"
 #include "schedules/numberpick.h"
 #include "startup/basCommon.h"
+#include "startup/mainwindowface.h"
 #include "store/datasource.h"
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -205,10 +205,10 @@ void newnumber::closeEvent(QCloseEvent* event) {
 void newnumber::Form_Load() {
     Trap trap("newnumber_form_load ");
     trap([&] {
-        if (setup* main = forms::if_loaded<setup>()) {
+        if (auto* main = MainWindowFace::if_loaded()) {
             // A dialog of the main window: it has no task-bar button of its own.
-            setParent(main, windowFlags());
-            ui::place_at_offset(this, main, 1000, 1860);
+            setParent(main->as_widget(), windowFlags());
+            main->place_dialog(this, 1000, 1860);
         }
     });
     trap([&] {
@@ -228,16 +228,16 @@ void newnumber::Timer1_Timer() {
     if (slot_read_) return;
     slot_read_ = true;
     Trap trap("newnumber_timer1_timer ");
-    setup* main = forms::if_loaded<setup>();
+    auto* main = MainWindowFace::if_loaded();
     int row = 0;
     trap([&] {
-        if (main) row = main->dayview->selected_row();
+        if (main) row = main->selected_slot();
         slotIndexText = QString::number(row);
         entries_ = User::day_slot_entries.at(std::size_t(row));
     });
     trap([&] { slotTimeText = DayPlanner::TimeFromIndex(row); });
     trap([&] {
-        const QDate date = main ? main->monthview->selectedDate() : QDate();
+        const QDate date = main ? main->selected_date() : QDate();
         Label2->setText(QLocale::system().toString(date, QLocale::LongFormat) + " at " +
                         slotTimeText);
     });
@@ -423,7 +423,7 @@ void newnumber::okbutton_Click() {
     // One save per OK: the rebuild below yields, and a second press then does nothing.
     if (saving_) return;
     Trap trap("newnumber_okbutton_click ");
-    setup* main = forms::if_loaded<setup>();
+    auto* main = MainWindowFace::if_loaded();
     const bool any_enabled = pageroption->isEnabled() || faxoption->isEnabled() ||
                              phoneoption->isEnabled() || emailoption->isEnabled();
     if (any_enabled) {
@@ -439,7 +439,7 @@ void newnumber::okbutton_Click() {
         }
     }
     saving_ = true;
-    const QDate date = main ? main->monthview->selectedDate() : QDate();
+    const QDate date = main ? main->selected_date() : QDate();
     if (any_enabled) {
         // The quarter hour's entry and its replacement are stored together or not at all.
         const bool stored = trap([&] {

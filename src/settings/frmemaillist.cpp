@@ -1,5 +1,4 @@
 #include "settings/frmemaillist.h"
-#include "personal/setup.h"
 #include "platform/closing.h"
 #include "platform/help.h"
 #include "platform/named.h"
@@ -8,6 +7,7 @@
 #include "platform/ui.h"
 #include "settings/dialogs.h"
 #include "startup/basCommon.h"
+#include "startup/mainwindowface.h"
 #include "store/recordset.h"
 #include <QGroupBox>
 #include <QLabel>
@@ -115,8 +115,8 @@ void sysmail::Form_Load() {
     Trap trap("sysmail_form_load ");
     // By the main window when it is open; it is never loaded just for its corner.
     trap([&] {
-        if (auto* main = forms::if_loaded<setup>())
-            ui::place_at_offset(this, main, 500, 300);
+        if (auto* main = MainWindowFace::if_loaded())
+            main->place_dialog(this, 500, 300);
         else if (auto* list = forms::if_loaded<frmemaillist>())
             ui::place_at_offset(this, list, 500, 300);
     });

@@ -1,9 +1,9 @@
 #include "startup/frmpassword.h"
-#include "personal/setup.h"
 #include "platform/named.h"
 #include "platform/ui.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
+#include "startup/mainwindowface.h"
 #include "store/datasource.h"
 #include <QGroupBox>
 #include <QLabel>
@@ -153,7 +153,7 @@ void frmpassword::Form_Load() {
             Label2->setText("Notavo! password");
     });
     trap([&] {
-        if (auto* main = forms::if_loaded<setup>()) ui::place_at_offset(this, main, 500, 300);
+        if (auto* main = MainWindowFace::if_loaded()) main->place_dialog(this, 500, 300);
     });
     trap([&] {
         if (User::email_pwd_only) {

@@ -1,5 +1,4 @@
 #include "startup/titlebox.h"
-#include "personal/setup.h"
 #include "platform/closing.h"
 #include "platform/error.h"
 #include "platform/events.h"
@@ -15,6 +14,7 @@
 #include "startup/dbasedir.h"
 #include "startup/frmchoose.h"
 #include "startup/installsettings.h"
+#include "startup/mainwindowface.h"
 #include "store/database.h"
 #include "store/datasource.h"
 #include "store/systemrow.h"
@@ -525,36 +525,20 @@ void titlebox::good_login() {
     trap([&] { User::cur_supervisor = flag("supervisor"); });
     trap([&] { User::cur_email_service = as_number(field("emailserviceid")); });
 
-    setup* main = nullptr;
-    trap([&] { main = &forms::form<setup>(); });
+    MainWindowFace* main = nullptr;
+    trap([&] { main = &MainWindowFace::load(); });
     if (main) {
-        trap([&] {
-            main->Toolbar1->button(11)->setVisible(User::cur_supervisor);
-            main->viewadmin->setEnabled(User::cur_supervisor);
-        });
-        trap([&] {
-            const bool dial_up = User::cur_email_service != 3;
-            main->Toolbar1->button(15)->setVisible(dial_up);
-            main->viewemail->setEnabled(dial_up);
-        });
+        trap([&] { main->offer_administrator(User::cur_supervisor); });
+        trap([&] { main->offer_download_schedule(User::cur_email_service != 3); });
         trap([&] {
             if (!User::can_send_email && !User::can_send_fax && !User::can_send_page)
-                main->Toolbar1->button(3)->setVisible(false);
+                main->hide_composer();
         });
     }
     trap([&] { Data1->close(); });
     trap([&] { forms::close_form(this); });
     if (main) {
-        trap([&] {
-            main->show();
-            main->setCursor(Qt::WaitCursor);
-            main->tmrmain->start();
-            if (main->usertab->currentIndex() != 0) {
-                main->usertab->setCurrentIndex(0);
-                main->usertab->update();
-            }
-            main->unsetCursor();
-        });
+        trap([&] { main->open_after_login(); });
     }
     trap([&] {
         const QString firsttime = profile::GetPrivateProfileString(user_info, "firsttime", "", ini);
@@ -568,7 +552,7 @@ void titlebox::good_login() {
             profile::WritePrivateProfileString(user_info, "firsttime", "False", ini);
         }
     });
-    if (main) trap([&] { main->setWindowTitle("otavo!"); });
+    if (main) trap([&] { main->as_widget()->setWindowTitle("otavo!"); });
 }
 
 void titlebox::canceltitle_Click() {

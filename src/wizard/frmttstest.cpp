@@ -1,15 +1,15 @@
 #include "wizard/frmttstest.h"
-#include "personal/setup.h"
+#include "pictures/voicepictures.h"
 #include "platform/events.h"
 #include "platform/help.h"
 #include "platform/named.h"
 #include "platform/ui.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
+#include "startup/mainwindowface.h"
 #include "store/datasource.h"
 #include "store/voices.h"
 #include "wizard/ownrow.h"
-#include "wizard/pictures.h"
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -126,7 +126,7 @@ void frmttstest::Form_Load() {
     Trap trap = Trap::silent();
     loading_ = true;
     trap([&] {
-        if (auto* main = forms::if_loaded<setup>()) ui::place_at_offset(this, main, 500, 300);
+        if (auto* main = MainWindowFace::if_loaded()) main->place_dialog(this, 500, 300);
     });
     trap([&] { open_own_row(dattts); });
     trap([&] {

@@ -1,11 +1,11 @@
 #include "wizard/frmvoicemail.h"
-#include "personal/setup.h"
 #include "platform/help.h"
 #include "platform/named.h"
 #include "platform/ui.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
 #include "startup/greeting.h"
+#include "startup/mainwindowface.h"
 #include "store/datasource.h"
 #include "wizard/greetingrecorder.h"
 #include "wizard/ownrow.h"
@@ -54,7 +54,7 @@ void frmvoicemail::Form_Load() {
     Trap trap = Trap::silent();
     trap([&] { open_own_row(Data1); });
     trap([&] {
-        if (auto* main = forms::if_loaded<setup>()) ui::place_at_offset(this, main, 500, 300);
+        if (auto* main = MainWindowFace::if_loaded()) main->place_dialog(this, 500, 300);
     });
     trap([&] { recorder->open_greeting(true); });
     help::set_window_context(this, "user.hlp", 101000);

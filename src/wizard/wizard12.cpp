@@ -1,7 +1,7 @@
 #include "wizard/wizard12.h"
-#include "personal/setup.h"
+#include "pictures/wizardpictures.h"
 #include "platform/ui.h"
-#include "wizard/wizardpictures.h"
+#include "startup/mainwindowface.h"
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -31,10 +31,5 @@ wizard12::wizard12() : WizardPage(form_name(), true) {
 void wizard12::finishbutton_Click() {
     wizardchain::close_page("wizard11");
     close_page();
-    // The loader adds to the lists without emptying them: emptied here, each sender shows once.
-    if (!forms::is_loaded("setup")) return;
-    setup& main = forms::form<setup>();
-    main.originatorlist->clear();
-    main.subjectlist->clear();
-    main.reload_filters();
+    if (MainWindowFace* main = MainWindowFace::if_loaded()) main->refill_filters();
 }

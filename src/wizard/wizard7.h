@@ -1,6 +1,6 @@
 #pragma once
 // The wizard's schedule date page: all dates, or a date range.
-#include "schedules/scheduledates.h"
+#include "startup/scheduledates.h"
 #include "wizard/schedulepage.h"
 
 class QDateEdit;

@@ -1,7 +1,7 @@
 #include "wizard/wizard9.h"
+#include "pictures/devicepictures.h"
 #include "platform/named.h"
 #include "platform/ui.h"
-#include "schedules/devicepictures.h"
 #include "startup/basCommon.h"
 #include "startup/devicegate.h"
 #include "store/datasource.h"

@@ -1,11 +1,11 @@
 #include "wizard/wizardpage.h"
+#include "pictures/wizardpictures.h"
 #include "platform/error.h"
 #include "platform/events.h"
 #include "platform/help.h"
 #include "platform/named.h"
 #include "platform/ui.h"
 #include "startup/basCommon.h"
-#include "wizard/wizardpictures.h"
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>

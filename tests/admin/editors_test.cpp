@@ -1,6 +1,6 @@
 #include "admin_fixture.h"
+#include "platform/tabcontrol.h"
 #include "platform/ui.h"
-#include "personal/tabcontrol.h"
 #include "startup/pagerticks.h"
 #include "support/workstation.h"
 #include <QApplication>

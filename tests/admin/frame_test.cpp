@@ -1,5 +1,5 @@
 #include "admin_fixture.h"
-#include "personal/tabcontrol.h"
+#include "platform/tabcontrol.h"
 #include "platform/toolbar.h"
 #include "startup/titlebox.h"
 #include "store/systemrow.h"

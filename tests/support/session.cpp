@@ -1,10 +1,10 @@
 #include "support/session.h"
+#include "app/forms_setup.h"
 #include "platform/clock.h"
 #include "platform/forms.h"
 #include "platform/profile.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
-#include "startup/forms_setup.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>

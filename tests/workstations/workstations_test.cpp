@@ -3,6 +3,7 @@
 // as the program does, logs in and works through the real windows. The same assertions hold
 // with the data in the SQLite file and on the private PostgreSQL server.
 #include "admin/admin.h"
+#include "app/forms_setup.h"
 #include "contacts/frmfaxtech.h"
 #include "contacts/unimsg.h"
 #include "platform/forms.h"
@@ -10,7 +11,6 @@
 #include "platform/program.h"
 #include "startup/User.h"
 #include "startup/basCommon.h"
-#include "startup/forms_setup.h"
 #include "startup/titlebox.h"
 #include "support/fixture.h"
 #include "support/hooks.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The main window's tab control: the height of its strip of tab captions is set by the
-// window (it follows the control's own height), and choosing a tab, by the user or from code,
+// A tab control whose strip of tab captions has the height its window sets (the window makes it
+// follow the control's own height), and whose choosing of a tab, by the user or from code,
 // reports the tab that was current before.
 #include <QTabWidget>
 

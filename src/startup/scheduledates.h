@@ -1,7 +1,7 @@
 #pragma once
 // The date range of a schedule editor: "All dates" or a specific range from FROM to TO, over
-// the shown row of the editor's data source. Both schedule editors choose and write it alike;
-// only their handlers' labels and when a picker writes differ.
+// the shown row of the editor's data source. Both schedule editors and the wizard's schedule
+// page choose and write it alike; only their handlers' labels and when a picker writes differ.
 #include <QString>
 
 class QDateEdit;

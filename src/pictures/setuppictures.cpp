@@ -1,4 +1,5 @@
-#include "personal/pictures.h"
+#include "pictures/setuppictures.h"
+#include "pictures/shapes.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
@@ -27,18 +28,7 @@ QIcon icon(const std::function<void(QPainter&)>& paint) {
 }
 
 const QColor ink(40, 40, 40);
-
-void envelope(QPainter& p, const QRectF& r, const QColor& paper) {
-    p.setPen(QPen(ink, 1.5));
-    p.setBrush(paper);
-    p.drawRect(r);
-    QPainterPath flap;
-    flap.moveTo(r.topLeft());
-    flap.lineTo(r.center().x(), r.top() + r.height() * 0.6);
-    flap.lineTo(r.topRight());
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(flap);
-}
+using pictures::envelope;
 
 void clock(QPainter& p, const QPointF& c, double radius, const QColor& face) {
     p.setPen(QPen(ink, 1.5));
@@ -65,16 +55,7 @@ void calendar_page(QPainter& p, const QRectF& r) {
 }
 
 void handset(QPainter& p, const QColor& colour) {
-    QPainterPath h;
-    h.moveTo(7, 4);
-    h.cubicTo(2, 8, 8, 22, 20, 28);
-    h.lineTo(25, 24);
-    h.lineTo(19, 18);
-    h.lineTo(16, 20);
-    h.cubicTo(13, 18, 11, 15, 10, 12);
-    h.lineTo(13, 9);
-    h.lineTo(8, 3);
-    h.closeSubpath();
+    const QPainterPath h = pictures::handset_outline();
     p.setPen(QPen(ink, 1.2));
     p.setBrush(colour);
     p.drawPath(h);

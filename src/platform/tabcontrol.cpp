@@ -1,4 +1,4 @@
-#include "personal/tabcontrol.h"
+#include "platform/tabcontrol.h"
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTabBar>

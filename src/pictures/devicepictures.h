@@ -1,6 +1,6 @@
 #pragma once
-// The schedule windows' pictures, drawn in code: the delivery devices and the address book
-// that the book buttons open.
+// The delivery devices' pictures, drawn in code, as the schedule windows, the composer, the
+// support windows and the wizard show them; and the address book that the book buttons open.
 #include <QIcon>
 #include <QPixmap>
 

@@ -1,4 +1,4 @@
-#include "schedules/scheduledates.h"
+#include "startup/scheduledates.h"
 #include "platform/ui.h"
 #include "startup/basCommon.h"
 #include "startup/rowwrite.h"

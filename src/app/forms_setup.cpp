@@ -1,7 +1,8 @@
-#include "startup/forms_setup.h"
+#include "app/forms_setup.h"
 #include "admin/admin.h"
 #include "admin/frmperson.h"
 #include "contacts/frmfaxtech.h"
+#include "contacts/outside.h"
 #include "contacts/techsupportbox.h"
 #include "contacts/unimsg.h"
 #include "install/installforms.h"
@@ -9,10 +10,11 @@
 #include "platform/forms.h"
 #include "schedules/frmemailsch.h"
 #include "schedules/frmintervals.h"
+#include "schedules/newnumber.h"
 #include "settings/settingsforms.h"
-#include "wizard/wizardforms.h"
 #include "wizard/frmttstest.h"
 #include "wizard/frmvoicemail.h"
+#include "wizard/wizardforms.h"
 
 void register_forms() {
     register_install_forms();
@@ -29,4 +31,6 @@ void register_forms() {
     forms::register_factory("frmfaxtech", [] { return new frmfaxtech; });
     forms::register_factory("frmttstest", [] { return new frmttstest(); });
     forms::register_factory("frmintervals", [] { return new frmintervals; });
+    forms::register_factory(newnumber::form_name(), [] { return new newnumber(); });
+    forms::register_factory(outside::form_name(), [] { return new outside(); });
 }

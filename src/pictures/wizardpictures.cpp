@@ -1,4 +1,4 @@
-#include "wizard/wizardpictures.h"
+#include "pictures/wizardpictures.h"
 #include <QLinearGradient>
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "install/installpictures.h"
+#include "pictures/installpictures.h"
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "wizard/pictures.h"
+#include "pictures/voicepictures.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>

@@ -1,4 +1,5 @@
-#include "schedules/devicepictures.h"
+#include "pictures/devicepictures.h"
+#include "pictures/shapes.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <functional>
@@ -63,33 +64,15 @@ QPixmap fax() {
 
 QPixmap telephone() {
     return draw([](QPainter& p) {
-        QPainterPath h;
-        h.moveTo(7, 4);
-        h.cubicTo(2, 8, 8, 22, 20, 28);
-        h.lineTo(25, 24);
-        h.lineTo(19, 18);
-        h.lineTo(16, 20);
-        h.cubicTo(13, 18, 11, 15, 10, 12);
-        h.lineTo(13, 9);
-        h.lineTo(8, 3);
-        h.closeSubpath();
+        const QPainterPath h = pictures::handset_outline();
         p.setBrush(QColor(230, 200, 60));
         p.drawPath(h);
     });
 }
 
 QPixmap email() {
-    return draw([](QPainter& p) {
-        const QRectF r(4, 8, 24, 16);
-        p.setBrush(QColor(250, 245, 220));
-        p.drawRect(r);
-        QPainterPath flap;
-        flap.moveTo(r.topLeft());
-        flap.lineTo(r.center().x(), r.top() + r.height() * 0.6);
-        flap.lineTo(r.topRight());
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(flap);
-    });
+    return draw(
+        [](QPainter& p) { pictures::envelope(p, QRectF(4, 8, 24, 16), QColor(250, 245, 220)); });
 }
 
 QPixmap address_book_picture(int size) {
