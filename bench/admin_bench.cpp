@@ -3,74 +3,28 @@
 // filling the user list, showing a user, deleting a user and refilling the list, one
 // keystroke's commit in the POP3 server box, and leaving the name box.
 #include "admin/admin.h"
+#include "admindata.h"
 #include "app/forms_setup.h"
 #include "collate.h"
 #include "platform/forms.h"
 #include "platform/ui.h"
 #include "ratio_reporter.h"
 #include "sqlitetext.h"
-#include "startup/User.h"
-#include "startup/basCommon.h"
-#include "store/database.h"
-#include "store/delivered.h"
-#include "store/newuser.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 namespace {
 
-constexpr int Users = 2000;
-
-struct Data {
-    QTemporaryDir dir;
-    QString path;
-    std::shared_ptr<Database> db;
-    int next = Users;
-
-    Data() {
-        QDir(dir.path()).mkpath("data");
-        QDir(dir.path()).mkpath("prompts");
-        path = dir.path() + "/data/notavo.mdb";
-        store::create_data_file(path, 100, {{"Boss", "1", "1234", true}});
-        db = Database::open(path);
-        Transaction tx(*db);
-        for (int i = 0; i < Users; ++i) add(i);
-        tx.commit();
-        User::data_path = path;
-        User::cur_user_id = "1";
-        User::cur_user_name = "Boss";
-        User::edition = "velk";
-        basCommon::app_db = db;
-    }
-    void add(int i) {
-        const QString id = QString::number(1000 + i);
-        db->exec("INSERT INTO people (id, description, emailserviceid, pagerserviceid, pagerenable, "
-                 "pagertype, msglength) VALUES (?, ?, 3, 1, -1, 2, '80')",
-                 {id, QStringLiteral("User %1").arg(i, 4, 10, QChar('0'))});
-        store::write_seed_rows(*db, id, {});
-        db->exec("INSERT INTO SchOnce (peopleid) VALUES (?)", {id});
-        db->exec("INSERT INTO peoplelist (peopleid, listname) VALUES (?, 'Friend')", {id});
-        db->exec("INSERT INTO peoplesubject (peopleid, subject, listnumber) VALUES (?, 'S', '01')", {id});
-    }
-};
-
-Data& data() {
-    static Data d;
+benchsupport::AdminData& data() {
+    static benchsupport::AdminData d;
     return d;
 }
 
 admin& window() {
-    static admin* w = nullptr;
-    if (!w) {
-        w = &forms::form<admin>();
-        w->show();
-        w->Timer1_Timer();
-    }
-    return *w;
+    return benchsupport::admin_window();
 }
 
 using benchsupport::text_column;

@@ -1,19 +1,26 @@
 // Building the day view for every date of a month through load_day_view against the floor:
 // the same two queries as plain prepared SQLite statements, the same planner tasks added and
-// the same refresh. The data: ten active interval schedules of two hours each with two devices
+// the same refresh; and the same on a PostgreSQL server (the tests' private one) against plain
+// prepared libpq statements, each printing its exchanges with the server per date built. The data: ten active interval schedules of two hours each with two devices
 // on every date and weekday, and 200 one-time entries over the 31 days.
 #include "platform/dayplanner.h"
+#include "pgtext.h"
 #include "ratio_reporter.h"
+#include "roundtrips.h"
 #include "sqlitetext.h"
 #include "schedules/dayview.h"
 #include "startup/User.h"
 #include "startup/timegrid.h"
 #include "store/database.h"
 #include "store/delivered.h"
+#include "support/pgserver.h"
 #include <QApplication>
 #include <QTemporaryDir>
 #include <array>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <libpq-fe.h>
 #include <memory>
 #include <sqlite3.h>
 
@@ -28,9 +35,16 @@ struct Data {
     std::shared_ptr<Database> db;
     std::unique_ptr<DayPlanner> planner;
 
-    Data() {
-        path = dir.path() + "/notavo.mdb";
-        store::create_data_file(path, 100, {{"Bench User", me, "1234", false}});
+    // In a data file, or given a connection string in an empty database on a server.
+    explicit Data(const QString& conninfo = {}) {
+        const std::vector<store::NewUser> users{{"Bench User", me, "1234", false}};
+        if (conninfo.isEmpty()) {
+            path = dir.path() + "/notavo.mdb";
+            store::create_data_file(path, 100, users);
+        } else {
+            path = store::server_path(conninfo);
+            store::create_server_database(conninfo, 100, users);
+        }
         db = Database::open(path);
         Transaction tx(*db);
         for (int k = 0; k < 10; ++k)
@@ -52,6 +66,8 @@ struct Data {
                       QString("user%1@example.org").arg(i)});
         }
         tx.commit();
+        // The server plans by its statistics; fresh tables have none until analysed.
+        if (!conninfo.isEmpty()) db->exec("ANALYZE");
         User::data_path = path;
         User::cur_user_id = me;
         planner = std::make_unique<DayPlanner>();
@@ -63,11 +79,39 @@ Data& data() {
     return d;
 }
 
-void BM_BuildMonth_Program(benchmark::State& state) {
-    DayPlanner& planner = *data().planner;
+// The same rows in a database on a private server, with a plain libpq connection beside it.
+struct ServerData {
+    testsupport::PgServer server;
+    QString conninfo;
+    std::unique_ptr<Data> data;
+    PGconn* raw = nullptr;
+
+    ServerData() : conninfo(server.create_database()) {
+        if (conninfo.isEmpty()) {
+            std::fprintf(stderr, "dayview_bench: no PostgreSQL server: %s\n",
+                         server.failure().toLocal8Bit().constData());
+            std::exit(1);
+        }
+        data = std::make_unique<Data>(conninfo);
+        raw = PQconnectdb(conninfo.toUtf8().constData());
+    }
+    ~ServerData() { PQfinish(raw); }
+};
+
+ServerData& server_data() {
+    static ServerData d;
+    return d;
+}
+
+constexpr int month_days = 31;
+
+// The program's build of every date of the month, on the data load_day_view opens.
+void build_month(benchmark::State& state, Data& on) {
+    User::data_path = on.path;
+    DayPlanner& planner = *on.planner;
     for (auto _ : state) {
         int tasks = 0;
-        for (int d = 0; d < 31; ++d) {
+        for (int d = 0; d < month_days; ++d) {
             load_day_view(planner, first_day.addDays(d));
             tasks += planner.Tasks().count();
         }
@@ -75,61 +119,57 @@ void BM_BuildMonth_Program(benchmark::State& state) {
     }
 }
 
+void BM_BuildMonth_Program(benchmark::State& state) {
+    build_month(state, data());
+}
+
 using benchsupport::text_column;
 
-void BM_BuildMonth_Floor(benchmark::State& state) {
-    sqlite3* db = data().db->handle();
-    DayPlanner& planner = *data().planner;
-    sqlite3_stmt *intervals = nullptr, *onces = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT ID, starttime, endtime, pagersend, faxsend, faxnumber, emailsend, "
-                       "fwdemailaddress, callsend, callnumber FROM SchInterval WHERE Peopleid = ? "
-                       "AND active <> 0 AND mon <> 0 ORDER BY schID",
-                       -1, &intervals, nullptr);
-    sqlite3_prepare_v2(db,
-                       "SELECT ID, starttime, pagersend, faxsend, faxnumber, emailsend, "
-                       "fwdemailaddress, callsend, callnumber FROM SchOnce WHERE peopleid = ? AND "
-                       "schdate >= ? AND schdate < ? ORDER BY ID",
-                       -1, &onces, nullptr);
-    const QByteArray owner = me.toUtf8();
-    struct Slot {
-        bool page = false;
-        QString fax, phone, email;
-    };
+const char* const interval_query =
+    "SELECT ID, starttime, endtime, pagersend, faxsend, faxnumber, emailsend, fwdemailaddress, "
+    "callsend, callnumber FROM SchInterval WHERE Peopleid = ? AND active <> 0 AND mon <> 0 "
+    "ORDER BY schID";
+const char* const once_query =
+    "SELECT ID, starttime, pagersend, faxsend, faxnumber, emailsend, fwdemailaddress, callsend, "
+    "callnumber FROM SchOnce WHERE peopleid = ? AND schdate >= ? AND schdate < ? ORDER BY ID";
+
+// The floor's grid of a date: what each quarter hour shows.
+struct Slot {
+    bool page = false;
+    QString fax, phone, email;
+};
+using Cells = std::array<Slot, 96>;
+
+void add_interval(Cells& cells, const QString& starts, const QString& ends, bool page, bool fax,
+                  const QString& fax_number, bool call, const QString& call_number) {
+    const auto start = timegrid::minutes_of(starts);
+    const auto end = timegrid::minutes_of(ends);
+    const auto range = timegrid::covered_slots(*start, *end);
+    for (int q = range->first; q <= range->last; ++q) {
+        Slot& s = cells[std::size_t(q)];
+        s.page = s.page || page;
+        if (fax && s.fax.isEmpty()) s.fax = fax_number;
+        if (call && s.phone.isEmpty()) s.phone = call_number;
+    }
+}
+
+void add_once(Cells& cells, const QString& starts, bool page, bool email, const QString& address) {
+    const auto k = timegrid::time_slot(QVariant(starts));
+    Slot& s = cells[std::size_t(*k)];
+    s.page = s.page || page;
+    if (email && s.email.isEmpty()) s.email = address;
+}
+
+// The same planner work as the program for every date of the month; read fills a date's grid
+// from the engine.
+template <class Read>
+void floor_month(benchmark::State& state, DayPlanner& planner, Read read) {
     for (auto _ : state) {
         int tasks = 0;
-        for (int d = 0; d < 31; ++d) {
-            const QDate date = first_day.addDays(d);
-            std::array<Slot, 96> cells{};
+        for (int d = 0; d < month_days; ++d) {
+            Cells cells{};
             planner.Tasks().RemoveAll();
-            sqlite3_bind_text(intervals, 1, owner.constData(), int(owner.size()), SQLITE_STATIC);
-            while (sqlite3_step(intervals) == SQLITE_ROW) {
-                const auto start = timegrid::minutes_of(text_column(intervals, 1));
-                const auto end = timegrid::minutes_of(text_column(intervals, 2));
-                const auto range = timegrid::covered_slots(*start, *end);
-                for (int q = range->first; q <= range->last; ++q) {
-                    Slot& s = cells[std::size_t(q)];
-                    s.page = s.page || sqlite3_column_int(intervals, 3);
-                    if (sqlite3_column_int(intervals, 4) && s.fax.isEmpty())
-                        s.fax = text_column(intervals, 5);
-                    if (sqlite3_column_int(intervals, 8) && s.phone.isEmpty())
-                        s.phone = text_column(intervals, 9);
-                }
-            }
-            sqlite3_reset(intervals);
-            const QByteArray from = date.toString("yyyy-MM-dd 00:00:00").toUtf8();
-            const QByteArray to = date.addDays(1).toString("yyyy-MM-dd 00:00:00").toUtf8();
-            sqlite3_bind_text(onces, 1, owner.constData(), int(owner.size()), SQLITE_STATIC);
-            sqlite3_bind_text(onces, 2, from.constData(), int(from.size()), SQLITE_STATIC);
-            sqlite3_bind_text(onces, 3, to.constData(), int(to.size()), SQLITE_STATIC);
-            while (sqlite3_step(onces) == SQLITE_ROW) {
-                const auto k = timegrid::time_slot(QVariant(text_column(onces, 1)));
-                Slot& s = cells[std::size_t(*k)];
-                s.page = s.page || sqlite3_column_int(onces, 2);
-                if (sqlite3_column_int(onces, 5) && s.email.isEmpty())
-                    s.email = text_column(onces, 6);
-            }
-            sqlite3_reset(onces);
+            read(first_day.addDays(d), cells);
             for (int q = 0; q < 96; ++q) {
                 const Slot& s = cells[std::size_t(q)];
                 const QString a = DayPlanner::TimeFromIndex(q),
@@ -147,12 +187,89 @@ void BM_BuildMonth_Floor(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(tasks);
     }
+}
+
+QByteArray day_start(QDate date) {
+    return date.toString("yyyy-MM-dd 00:00:00").toUtf8();
+}
+
+void BM_BuildMonth_Floor(benchmark::State& state) {
+    sqlite3* db = data().db->handle();
+    sqlite3_stmt *intervals = nullptr, *onces = nullptr;
+    sqlite3_prepare_v2(db, interval_query, -1, &intervals, nullptr);
+    sqlite3_prepare_v2(db, once_query, -1, &onces, nullptr);
+    const QByteArray owner = me.toUtf8();
+    floor_month(state, *data().planner, [&](QDate date, Cells& cells) {
+        sqlite3_bind_text(intervals, 1, owner.constData(), int(owner.size()), SQLITE_STATIC);
+        while (sqlite3_step(intervals) == SQLITE_ROW)
+            add_interval(cells, text_column(intervals, 1), text_column(intervals, 2),
+                         sqlite3_column_int(intervals, 3), sqlite3_column_int(intervals, 4),
+                         text_column(intervals, 5), sqlite3_column_int(intervals, 8),
+                         text_column(intervals, 9));
+        sqlite3_reset(intervals);
+        const QByteArray from = day_start(date), to = day_start(date.addDays(1));
+        sqlite3_bind_text(onces, 1, owner.constData(), int(owner.size()), SQLITE_STATIC);
+        sqlite3_bind_text(onces, 2, from.constData(), int(from.size()), SQLITE_STATIC);
+        sqlite3_bind_text(onces, 3, to.constData(), int(to.size()), SQLITE_STATIC);
+        while (sqlite3_step(onces) == SQLITE_ROW)
+            add_once(cells, text_column(onces, 1), sqlite3_column_int(onces, 2),
+                     sqlite3_column_int(onces, 5), text_column(onces, 6));
+        sqlite3_reset(onces);
+    });
     sqlite3_finalize(intervals);
     sqlite3_finalize(onces);
 }
 
+void BM_BuildMonth_ServerProgram(benchmark::State& state) {
+    benchsupport::RoundTrips trips(state, *server_data().data->db, month_days);
+    build_month(state, *server_data().data);
+}
+
+// libpq's placeholders are numbered.
+QByteArray numbered(const char* sql) {
+    QByteArray out;
+    int n = 0;
+    for (const char* p = sql; *p; ++p)
+        if (*p == '?') out += '$' + QByteArray::number(++n);
+        else out += *p;
+    return out;
+}
+
+void BM_BuildMonth_ServerFloor(benchmark::State& state) {
+    PGconn* c = server_data().raw;
+    PQclear(PQprepare(c, "intervals", numbered(interval_query), 1, nullptr));
+    PQclear(PQprepare(c, "onces", numbered(once_query), 3, nullptr));
+    const QByteArray owner = me.toUtf8();
+    qint64 exchanges = 0;
+    benchsupport::RoundTrips trips(state, [&exchanges] { return exchanges; }, month_days);
+    using benchsupport::pg_int;
+    using benchsupport::pg_text;
+    floor_month(state, *server_data().data->planner, [&](QDate date, Cells& cells) {
+        const char* by_owner[] = {owner.constData()};
+        PGresult* r = PQexecPrepared(c, "intervals", 1, by_owner, nullptr, nullptr, 0);
+        ++exchanges;
+        for (int row = 0; row < PQntuples(r); ++row)
+            add_interval(cells, pg_text(r, row, 1), pg_text(r, row, 2), pg_int(r, row, 3),
+                         pg_int(r, row, 4), pg_text(r, row, 5), pg_int(r, row, 8),
+                         pg_text(r, row, 9));
+        PQclear(r);
+        const QByteArray from = day_start(date), to = day_start(date.addDays(1));
+        const char* in_date[] = {owner.constData(), from.constData(), to.constData()};
+        r = PQexecPrepared(c, "onces", 3, in_date, nullptr, nullptr, 0);
+        ++exchanges;
+        for (int row = 0; row < PQntuples(r); ++row)
+            add_once(cells, pg_text(r, row, 1), pg_int(r, row, 2), pg_int(r, row, 5),
+                     pg_text(r, row, 6));
+        PQclear(r);
+    });
+    PQclear(PQexec(c, "DEALLOCATE intervals"));
+    PQclear(PQexec(c, "DEALLOCATE onces"));
+}
+
 BENCHMARK(BM_BuildMonth_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildMonth_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMonth_ServerProgram)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMonth_ServerFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -161,6 +278,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchsupport::RatioReporter reporter(
         "load_day_view", "plain sqlite",
-        {{"BuildMonth", "BM_BuildMonth_Program", "BM_BuildMonth_Floor"}});
-    return benchsupport::bench_main(argc, argv, reporter, [] { data(); });
+        {{"BuildMonth", "BM_BuildMonth_Program", "BM_BuildMonth_Floor"},
+         {"BuildMonth on PostgreSQL (against plain libpq)", "BM_BuildMonth_ServerProgram",
+          "BM_BuildMonth_ServerFloor"}});
+    return benchsupport::bench_main(argc, argv, reporter, [] {
+        data();
+        server_data();
+    });
 }

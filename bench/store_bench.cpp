@@ -3,7 +3,9 @@
 // fields. Both read the values into Qt types, as any caller of either would. The same on a
 // PostgreSQL server (the tests' private one) against plain prepared libpq statements, each
 // case printing its exchanges with the server per action.
+#include "pgtext.h"
 #include "ratio_reporter.h"
+#include "roundtrips.h"
 #include "store/database.h"
 #include "store/delivered.h"
 #include "store/recordset.h"
@@ -82,29 +84,14 @@ ServerData& server_data() {
     return d;
 }
 
-// Exchanges with the server per action, as a counter of the case.
-class RoundTrips {
-  public:
-    RoundTrips(benchmark::State& state, const Database& db)
-        : state_(state), db_(db), before_(db.round_trips()) {}
-    ~RoundTrips() {
-        if (state_.iterations() > 0)
-            state_.counters["round_trips"] =
-                double(db_.round_trips() - before_) / double(state_.iterations());
-    }
-
-  private:
-    benchmark::State& state_;
-    const Database& db_;
-    qint64 before_;
-};
+using benchsupport::RoundTrips;
 
 QVariant text_at(PGresult* r, int row, int column) {
-    return QVariant(QString::fromUtf8(PQgetvalue(r, row, column), PQgetlength(r, row, column)));
+    return QVariant(benchsupport::pg_text(r, row, column));
 }
 
 QVariant int_at(PGresult* r, int row, int column) {
-    return QVariant(QByteArray(PQgetvalue(r, row, column), PQgetlength(r, row, column)).toInt());
+    return QVariant(benchsupport::pg_int(r, row, column));
 }
 
 // A name from all over the table, not the same few pages each time.
