@@ -50,12 +50,13 @@ void BM_ShowUser_ServerProgram(benchmark::State& state) {
     }
 }
 
-// The user's row and the rows of its mail system and pager service, as the SQLite floor reads.
+// The reads the program makes to show a user: the user's row, and its pager service's name (the
+// mail systems are listed once when the window opens).
 void BM_ShowUser_ServerFloor(benchmark::State& state) {
     PGconn* c = server_data().raw;
     PQclear(PQprepare(c, "person", "SELECT * FROM people WHERE id = $1", 1, nullptr));
-    PQclear(PQprepare(c, "mail", "SELECT * FROM emailservice WHERE id = $1", 1, nullptr));
-    PQclear(PQprepare(c, "pager", "SELECT * FROM pagerservice WHERE ID = $1", 1, nullptr));
+    PQclear(PQprepare(c, "pager", "SELECT description FROM pagerservice WHERE ID = $1", 1,
+                      nullptr));
     QLineEdit boxes[20];
     qint64 exchanges = 0;
     benchsupport::RoundTrips trips(state, [&exchanges] { return exchanges; });
@@ -72,15 +73,13 @@ void BM_ShowUser_ServerFloor(benchmark::State& state) {
         else
             state.SkipWithError("no user");
         PQclear(r);
-        for (const char* statement : {"mail", "pager"}) {
-            const char* service_key[] = {"1"};
-            r = PQexecPrepared(c, statement, 1, service_key, nullptr, nullptr, 0);
-            ++exchanges;
-            if (PQntuples(r) == 1) boxes[0].setText(benchsupport::pg_text(r, 0, 1));
-            PQclear(r);
-        }
+        const char* service_key[] = {"1"};
+        r = PQexecPrepared(c, "pager", 1, service_key, nullptr, nullptr, 0);
+        ++exchanges;
+        if (PQntuples(r) == 1) boxes[0].setText(benchsupport::pg_text(r, 0, 0));
+        PQclear(r);
     }
-    for (const char* statement : {"person", "mail", "pager"})
+    for (const char* statement : {"person", "pager"})
         PQclear(PQexec(c, QByteArray("DEALLOCATE ") + statement));
 }
 
