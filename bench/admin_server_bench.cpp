@@ -2,41 +2,23 @@
 // server) with 2,000 users, against plain prepared libpq statements reading the same rows into
 // the same number of bare boxes; both print their exchanges with the server per user shown.
 #include "admindata.h"
+#include "app/forms_setup.h"
 #include "pgtext.h"
 #include "ratio_reporter.h"
 #include "roundtrips.h"
-#include "app/forms_setup.h"
-#include "support/pgserver.h"
+#include "serverdata.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
 #include <libpq-fe.h>
 
 namespace {
 
-struct ServerData {
-    testsupport::PgServer server;
-    QString conninfo;
-    std::unique_ptr<benchsupport::AdminData> data;
-    PGconn* raw = nullptr;
-
-    ServerData() : conninfo(server.create_database()) {
-        if (conninfo.isEmpty()) {
-            std::fprintf(stderr, "admin_server_bench: no PostgreSQL server: %s\n",
-                         server.failure().toLocal8Bit().constData());
-            std::exit(1);
-        }
-        data = std::make_unique<benchsupport::AdminData>(conninfo);
-        raw = PQconnectdb(conninfo.toUtf8().constData());
-    }
-    ~ServerData() { PQfinish(raw); }
-};
+using ServerData = benchsupport::OnServer<benchsupport::AdminData>;
 
 ServerData& server_data() {
-    static ServerData d;
+    static ServerData d("admin_server_bench");
     return d;
 }
 

@@ -7,19 +7,17 @@
 #include "pgtext.h"
 #include "ratio_reporter.h"
 #include "roundtrips.h"
+#include "serverdata.h"
 #include "sqlitetext.h"
 #include "schedules/dayview.h"
 #include "startup/User.h"
 #include "startup/timegrid.h"
 #include "store/database.h"
 #include "store/delivered.h"
-#include "support/pgserver.h"
 #include <QApplication>
 #include <QTemporaryDir>
 #include <array>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
 #include <libpq-fe.h>
 #include <memory>
 #include <sqlite3.h>
@@ -79,27 +77,10 @@ Data& data() {
     return d;
 }
 
-// The same rows in a database on a private server, with a plain libpq connection beside it.
-struct ServerData {
-    testsupport::PgServer server;
-    QString conninfo;
-    std::unique_ptr<Data> data;
-    PGconn* raw = nullptr;
-
-    ServerData() : conninfo(server.create_database()) {
-        if (conninfo.isEmpty()) {
-            std::fprintf(stderr, "dayview_bench: no PostgreSQL server: %s\n",
-                         server.failure().toLocal8Bit().constData());
-            std::exit(1);
-        }
-        data = std::make_unique<Data>(conninfo);
-        raw = PQconnectdb(conninfo.toUtf8().constData());
-    }
-    ~ServerData() { PQfinish(raw); }
-};
+using ServerData = benchsupport::OnServer<Data>;
 
 ServerData& server_data() {
-    static ServerData d;
+    static ServerData d("dayview_bench");
     return d;
 }
 
