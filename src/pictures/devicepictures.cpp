@@ -10,14 +10,10 @@ constexpr int Size = 32;
 const QColor ink(40, 40, 40);
 
 QPixmap draw(const std::function<void(QPainter&)>& paint, int size = Size) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / double(Size), size / double(Size));
-    p.setPen(QPen(ink, 1.5));
-    paint(p);
-    return pm;
+    return pictures::painted(size, size, Size, Size, [&](QPainter& p) {
+        p.setPen(QPen(ink, 1.5));
+        paint(p);
+    });
 }
 
 void book(QPainter& p) {

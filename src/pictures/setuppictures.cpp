@@ -11,13 +11,7 @@ namespace {
 constexpr int Size = 32;
 
 QPixmap draw(const std::function<void(QPainter&)>& paint, int size = Size) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / double(Size), size / double(Size));
-    paint(p);
-    return pm;
+    return pictures::painted(size, size, Size, Size, paint);
 }
 
 QIcon icon(const std::function<void(QPainter&)>& paint) {

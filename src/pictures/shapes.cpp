@@ -4,6 +4,17 @@
 
 namespace pictures {
 
+QPixmap painted(int w, int h, double unit_w, double unit_h,
+                const std::function<void(QPainter&)>& paint) {
+    QPixmap pm(w, h);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(w / unit_w, h / unit_h);
+    paint(p);
+    return pm;
+}
+
 QPainterPath handset_outline() {
     QPainterPath h;
     h.moveTo(7, 4);

@@ -1,4 +1,5 @@
 #include "pictures/voicepictures.h"
+#include "pictures/shapes.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -8,22 +9,14 @@ namespace wizard_pictures {
 
 namespace {
 
-QPixmap draw(int w, int h, double unit_w, double unit_h, const std::function<void(QPainter&)>& f) {
-    QPixmap pm(w, h);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(w / unit_w, h / unit_h);
-    f(p);
-    return pm;
-}
+using pictures::painted;
 
 const QColor ink(40, 40, 40);
 
 } // namespace
 
 QPixmap speaker(int size) {
-    return draw(size, size, 32, 32, [](QPainter& p) {
+    return painted(size, size, 32, 32, [](QPainter& p) {
         p.setPen(QPen(ink, 1.5));
         p.setBrush(QColor(90, 90, 110));
         QPainterPath cone;
@@ -42,7 +35,7 @@ QPixmap speaker(int size) {
 }
 
 QPixmap microphone(int size) {
-    return draw(size, size, 32, 32, [](QPainter& p) {
+    return painted(size, size, 32, 32, [](QPainter& p) {
         p.setPen(QPen(ink, 1.5));
         p.setBrush(QColor(150, 150, 160));
         p.drawRoundedRect(QRectF(12, 3, 8, 16), 4, 4);
@@ -54,7 +47,7 @@ QPixmap microphone(int size) {
 }
 
 QPixmap wand(int width, int height) {
-    return draw(width, height, 100, 200, [](QPainter& p) {
+    return painted(width, height, 100, 200, [](QPainter& p) {
         p.fillRect(QRectF(0, 0, 100, 200), QColor(0, 0, 128));
         p.setPen(QPen(Qt::white, 1.5));
         p.setBrush(QColor(255, 255, 230));

@@ -1,4 +1,5 @@
 #include "startup/frmpassword.h"
+#include "pictures/shapes.h"
 #include "platform/named.h"
 #include "platform/ui.h"
 #include "startup/User.h"
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 
 namespace {
@@ -49,15 +49,7 @@ QPixmap part_picture(bool keypad, int size) {
             for (int col = 0; col < 3; ++col)
                 p.drawEllipse(QRectF(9.5 + col * 5, 6 + row * 6, 3.5, 3.5));
     } else {
-        p.setBrush(QColor(250, 245, 220));
-        const QRectF r(2, 7, 24, 17);
-        p.drawRect(r);
-        QPainterPath flap;
-        flap.moveTo(r.topLeft());
-        flap.lineTo(r.center().x(), r.top() + r.height() * 0.6);
-        flap.lineTo(r.topRight());
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(flap);
+        pictures::envelope(p, QRectF(2, 7, 24, 17), QColor(250, 245, 220));
         p.setPen(QPen(QColor(190, 140, 20), 2.5));
         p.drawEllipse(QRectF(20, 17, 7, 7));
         p.drawLine(QPointF(25, 23), QPointF(30, 29));
